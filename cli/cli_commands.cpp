@@ -1,0 +1,118 @@
+#include "cli/cli_commands.h"
+
+#include "data/cp1252.h"
+#include "data/failure.h"
+#include "data/file_io.h"
+#include "data/project_file.h"
+#include "data/session.h"
+#include "recorded/dat_reader.h"
+#include "scenery/scasm_source.h"
+
+#include <map>
+#include <optional>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+constexpr const char* usage_text =
+    "usage: zebrune-cli source PROJECT.ZEB [--credits TEXT]\n"
+    "       zebrune-cli project PROJECT.ZEB\n"
+    "       zebrune-cli dat FILE.DAT\n";
+
+struct command_line {
+    std::string command;
+    std::string file;
+    std::map<std::string, std::string> options;
+};
+
+// Parses "COMMAND FILE [--name VALUE]..." with the options a command allows.
+std::optional<command_line> parse(const std::vector<std::string>& args,
+                                  const std::map<std::string, std::vector<std::string>>& allowed)
+{
+    if (args.size() < 2)
+        return std::nullopt;
+    command_line line{args[0], args[1], {}};
+    const auto known = allowed.find(line.command);
+    if (known == allowed.end())
+        return std::nullopt;
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        bool ok = false;
+        for (const std::string& option : known->second)
+            ok = ok || option == name;
+        if (!ok || i + 1 >= args.size())
+            return std::nullopt;
+        line.options[name.substr(2)] = args[i + 1];
+    }
+    return line;
+}
+
+// The messages of the program for the terminal: UTF-8, LF line ends.
+std::string terminal_text(const std::string& cp1252)
+{
+    std::string text = cp1252_to_utf8(cp1252);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+bool load_project(session& s, const std::string& file, std::ostream& err)
+{
+    s.clear_all();
+    try {
+        read_project_file(s.table, fs::path(file));
+        return true;
+    } catch (const failure& f) {
+        err << terminal_text(report_error_text(f)) << '\n';
+        return false;
+    }
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, const fs::path& program_folder, std::ostream& out,
+            std::ostream& err)
+{
+    const std::map<std::string, std::vector<std::string>> allowed = {
+        {"source", {"--credits"}},
+        {"project", {}},
+        {"dat", {}},
+    };
+    const std::optional<command_line> line = parse(args, allowed);
+    if (!line) {
+        err << usage_text;
+        return 2;
+    }
+    session s(program_folder);
+    if (line->command == "dat") {
+        const dat_reading reading = read_dat_file(fs::path(line->file));
+        if (!reading.ok) {
+            err << terminal_text(reading.message) << '\n'
+                << terminal_text(invalid_format_message(path_text(fs::path(line->file)))) << '\n';
+            return 1;
+        }
+        out << reading.latitude << '\n' << reading.longitude << '\n';
+        return 0;
+    }
+    if (!load_project(s, line->file, err))
+        return 1;
+    if (line->command == "project") {
+        out << project_file_text(s.table);
+        return 0;
+    }
+    const auto credits = line->options.find("credits");
+    const std::string credit_text = credits != line->options.end()
+        ? utf8_to_cp1252(credits->second)
+        : read_settings_if_present(program_folder).credits;
+    out << make_scasm_source(s.table, credit_text).text;
+    return 0;
+}
+
+}  // namespace zeb

@@ -1,0 +1,39 @@
+#pragma once
+// Failures that reach the user carry a number of the classic run-time
+// numbering and its description.
+
+#include <stdexcept>
+#include <string>
+
+namespace zeb {
+
+enum failure_number : int {
+    invalid_call = 5,
+    overflow = 6,
+    subscript_out_of_range = 9,
+    type_mismatch = 13,
+    bad_file_name = 52,
+    file_not_found = 53,
+    disk_full = 61,
+    input_past_end = 62,
+    path_file_access = 75,
+    path_not_found = 76,
+};
+
+// The description of a failure number ("File not found" for 53).
+std::string failure_description(int number);
+
+class failure : public std::runtime_error {
+public:
+    explicit failure(int number);
+    int number() const { return number_; }
+    std::string description() const { return failure_description(number_); }
+
+private:
+    int number_;
+};
+
+// The text of the general error box: the description and the number.
+std::string report_error_text(const failure& f);
+
+}  // namespace zeb

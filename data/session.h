@@ -1,0 +1,51 @@
+#pragma once
+// The one session of the program: the airport table, the state values the
+// windows share, the settings and the program folder. The program makes
+// exactly one; every test makes its own.
+
+#include "app/settings_file.h"
+#include "data/airport_table.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zeb {
+
+class session {
+public:
+    explicit session(std::filesystem::path folder = {})
+        : program_folder(std::move(folder))
+    {
+    }
+
+    airport_table table;
+
+    bool dirty = false;          // work has not been saved
+    bool busy = false;           // a window or the table is being filled
+    std::int16_t current_airport = 0;
+    std::int16_t current_runway = 0;
+    std::int16_t airport_mode = 1;  // 1 add/edit, 2 erase
+    std::int16_t runway_mode = 1;   // 1 add/edit, 2 erase
+    bool result_flag = false;
+
+    zeb::settings settings;
+    std::string last_file_title;
+    std::filesystem::path program_folder;
+
+    // Empties the whole table; clears dirty and busy.
+    void clear_all();
+    // Erases an airport or a runway and closes the gap.
+    void erase_airport(int k) { table.erase_airport(k); }
+    void erase_runway(int a, int k) { table.erase_runway(a, k); }
+
+    std::filesystem::path source_path() const { return program_folder / "temp.&&&"; }
+    std::filesystem::path log_path() const { return program_folder / "scaerror.log"; }
+    std::filesystem::path settings_path() const { return program_folder / settings_file_name; }
+};
+
+// Makes sure that no scenery source "temp.&&&" is left in the program
+// folder: writes it with one line and deletes it, ignoring every failure.
+void killl(const session& s) noexcept;
+
+}  // namespace zeb

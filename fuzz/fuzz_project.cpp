@@ -1,0 +1,31 @@
+// Any bytes read as a project file end in a table or a numbered failure;
+// a table that loads writes a file that loads back to the same table.
+#include "data/failure.h"
+#include "data/project_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::set<int> numbers = {6, 9, 13};
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    zeb::airport_table table;
+    try {
+        zeb::read_project_text(table, bytes);
+    } catch (const zeb::failure& f) {
+        if (numbers.count(f.number()) == 0)
+            std::abort();
+        return 0;
+    }
+    if (table.transfer().used())
+        std::abort();
+    // Written and read again, the airports in use come back in order.
+    zeb::airport_table again;
+    zeb::read_project_text(again, zeb::project_file_text(table));
+    if (zeb::project_file_text(again) != zeb::project_file_text(table))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,290 @@
+#include "scenery/scasm_source.h"
+
+#include "data/file_io.h"
+#include "data/session.h"
+#include "geo/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+namespace zeb {
+namespace {
+
+constexpr double feet_per_metre = 3.2808399;
+
+// Appends the parts and a CR LF.
+void put_line(std::string& out, std::initializer_list<std::string_view> parts)
+{
+    for (const std::string_view part : parts)
+        out.append(part);
+    out.append("\r\n");
+}
+
+void put_line(std::string& out, std::string_view text)
+{
+    put_line(out, {text});
+}
+
+struct area {
+    double north = 0, south = 0, east = 0, west = 0;
+    bool any = false;
+    void add(std::string_view latitude, std::string_view longitude)
+    {
+        const double lat = latitude_area_value(latitude);
+        const double lon = longitude_area_value(longitude);
+        if (!any) {
+            north = south = lat;
+            east = west = lon;
+            any = true;
+            return;
+        }
+        north = std::max(north, lat);
+        south = std::min(south, lat);
+        east = std::max(east, lon);
+        west = std::min(west, lon);
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// A blank, the degrees, ":", the minutes, ":", the rest, a blank.
+void append_colon_form(std::string& out, std::string_view cara, std::size_t degrees_end)
+{
+    char buffer[64];
+    std::size_t n = 0;
+    auto put = [&](std::string_view part) {
+        part = part.substr(0, sizeof buffer - 1 - n);
+        part.copy(buffer + n, part.size());
+        n += part.size();
+    };
+    put(" ");
+    put(characters_view(cara, 1, degrees_end));
+    put(":");
+    put(characters_view(cara, degrees_end + 2, degrees_end + 3));
+    put(":");
+    if (cara.size() <= 40) {
+        put(characters_view(cara, degrees_end + 5, cara.size()));
+        put(" ");
+        out.append(buffer, n);
+    } else {
+        out.append(buffer, n);
+        out.append(characters_view(cara, degrees_end + 5, cara.size()));
+        out += ' ';
+    }
+}
+
+// The value of two or three characters of a position text; plain digits
+// are read directly.
+double digits_value(std::string_view digits)
+{
+    double value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return text_value(digits);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// number_text appended without a temporary text.
+void append_number_text(std::string& out, long long value)
+{
+    char buffer[24];
+    char* first = buffer;
+    if (value >= 0)
+        *first++ = ' ';
+    const auto result = std::to_chars(first, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// The elevation in metres, as fnmeters(m, unit, "M") gives it.
+void append_metres(std::string& out, std::int16_t m, std::string_view unit_used)
+{
+    const double v = unit_used == "1" ? round_to(m / feet_per_metre, 0) : m;
+    out += ' ';
+    append_number_text(out, static_cast<long long>(v));
+    out += ' ';
+}
+
+// The position and elevation part of APLocation and SetupLoc.
+void append_position(std::string& out, std::string_view latitude, std::string_view longitude,
+                     std::int16_t elevation, std::string_view unit)
+{
+    append_colon_form(out, latitude, 3);
+    append_colon_form(out, longitude, 4);
+    append_metres(out, elevation, unit);
+}
+
+}  // namespace
+
+std::string fnlat(std::string_view cara)
+{
+    std::string out;
+    append_colon_form(out, cara, 3);
+    return out;
+}
+
+std::string fnlon(std::string_view cara)
+{
+    std::string out;
+    append_colon_form(out, cara, 4);
+    return out;
+}
+
+std::string fnmeters(std::int16_t m, std::string_view unit_used, std::string_view unit_write)
+{
+    double v = m;
+    if (unit_write == "M") {
+        if (unit_used == "1")
+            v = round_to(m / feet_per_metre, 0);
+    } else if (unit_used != "1") {
+        v = round_to(m * feet_per_metre, 0);
+    }
+    return " " + number_text(static_cast<long long>(v)) + " ";
+}
+
+std::string area_bound(double value, bound_kind kind, int margin)
+{
+    double deg = std::floor(value);
+    double minutes = round_to(60.0 * (100.0 * value - 100.0 * deg) / 100.0, 0) + margin;
+    if (minutes > 60) {
+        deg += 1;
+        minutes -= 60;
+    }
+    if (minutes < 0) {
+        deg -= 1;
+        minutes += 60;
+    }
+    double e = deg + minutes / 100.0;
+    char letter = 0;
+    if (kind == bound_kind::latitude) {
+        letter = e >= 90 ? 'N' : 'S';
+        if (e >= 90)
+            e -= 90;
+    } else {
+        letter = e >= 180 ? 'W' : 'E';
+        if (e >= 180)
+            e -= 180;
+    }
+    const double d = std::floor(std::fabs(e));
+    const double mm = round_to(100.0 * std::fabs(e) - 100.0 * d, 0);
+    return std::string(1, letter) + zero_padded(d, 2) + ":" + zero_padded(mm, 2);
+}
+
+std::string quote_text(std::string_view text)
+{
+    std::string out = " \"";
+    out.append(trim_blanks(text));
+    out.append("\" ");
+    return out;
+}
+
+double latitude_area_value(std::string_view latitude)
+{
+    double value = digits_value(characters_view(latitude, 2, 3))
+        + round_to(digits_value(characters_view(latitude, 5, 6)) * 100.0 / 60.0, 0) / 100.0;
+    if (!latitude.empty() && latitude.front() == 'N')
+        value += 90;
+    return value;
+}
+
+double longitude_area_value(std::string_view longitude)
+{
+    double value = digits_value(characters_view(longitude, 2, 4))
+        + round_to(digits_value(characters_view(longitude, 6, 7)) * 100.0 / 60.0, 0) / 100.0;
+    if (!longitude.empty() && longitude.front() == 'W')
+        value += 180;
+    return value;
+}
+
+scasm_source make_scasm_source(const airport_table& table, std::string_view credits)
+{
+    area bounds;
+    for (int i = 1; i <= airport_slots; ++i) {
+        const airport_entry& a = table.airport(i);
+        if (!a.used())
+            continue;
+        bounds.add(a.latitude, a.longitude);
+        for (int j = 1; j <= runway_slots; ++j)
+            if (a.runway(j).used())
+                bounds.add(a.runway(j).latitude, a.runway(j).longitude);
+    }
+    const std::string n = area_bound(bounds.north, bound_kind::latitude, +10);
+    const std::string s = area_bound(bounds.south, bound_kind::latitude, -10);
+    const std::string x = area_bound(bounds.east, bound_kind::longitude, +10);
+    const std::string y = area_bound(bounds.west, bound_kind::longitude, -10);
+
+    scasm_source source;
+    std::string& out = source.text;
+    out.reserve(256 * 1024);
+    put_line(out, "; Zebrune  generated by ZEBv1.0");
+    put_line(out, "");
+    put_line(out, "");
+    put_line(out, "Header( 1 " + n + " " + s + " " + x + " " + y + " )");
+    put_line(out, "LatRange( " + s + " " + n + " )");
+    put_line(out, "");
+    put_line(out, "CopyRight([ZEBv1.0] " + std::string(trim_blanks(credits)) + " )");
+    int container = 0;
+    for (int i = 1; i <= airport_slots; ++i) {
+        const airport_entry& a = table.airport(i);
+        if (!a.used())
+            continue;
+        ++container;
+        put_line(out, {"Container( 1 ", std::to_string(container), " )"});
+        put_line(out, "");
+        out += "   APLocation( ";
+        append_position(out, a.latitude, a.longitude, a.elevation, a.elev_unit);
+        put_line(out, " )");
+        const std::string_view icao = trim_blanks(a.icao_id);
+        if (!icao.empty())
+            put_line(out, {"   ICAO_ID( ", icao, " )"});
+        if (!trim_blanks(a.atis).empty())
+            put_line(out, {"   Frequency( ", zero_padded(text_value(a.atis) * 10000, 0),
+                           "  ATIS )"});
+        auto& names = source.name_list;
+        names.push_back("NameEntry( REGION   00" + quote_text(a.region) + " )");
+        names.push_back("NameEntry( COUNTRY  00" + quote_text(a.country) + " )");
+        if (!trim_blanks(a.state).empty())
+            names.push_back("NameEntry( STATE    00" + quote_text(a.state) + " )");
+        names.push_back("NameEntry( CITY     00" + quote_text(a.city) + " )");
+        names.push_back("NameEntry( AIRPORT  " + zero_padded(container, 2) + quote_text(a.description)
+                        + " )");
+        for (int j = 1; j <= runway_slots; ++j) {
+            const runway_entry& r = a.runway(j);
+            if (!r.used())
+                continue;
+            out += "   SetupLoc( ";
+            append_position(out, r.latitude, r.longitude, r.elevation, r.elev_unit);
+            out += ' ';
+            out += heading_text(r.heading);
+            out += " 1 ";
+            out += r.runway_type.str();
+            out += "  ";
+            append_number_text(out, r.runway_number);
+            put_line(out, " )");
+        }
+        names.emplace_back();
+        put_line(out, "");
+        put_line(out, "EndC");
+    }
+    put_line(out, "NameList( 409 )");
+    put_line(out, "");
+    for (const std::string& name : source.name_list)
+        put_line(out, {"   ", name});
+    put_line(out, "EndNL");
+    return source;
+}
+
+std::vector<std::string> write_scasm_source(const session& s)
+{
+    scasm_source source = make_scasm_source(s.table, s.settings.credits);
+    write_whole_file(s.source_path(), source.text);
+    return std::move(source.name_list);
+}
+
+}  // namespace zeb

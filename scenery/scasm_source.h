@@ -1,0 +1,47 @@
+#pragma once
+// The scenery assembler source that every save writes: comment, scenery
+// area, credits, one container per airport in use and the name list.
+
+#include "data/airport_table.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeb {
+
+class session;
+
+// A 14-character latitude text in the assembler's form, blanks around it.
+std::string fnlat(std::string_view cara);
+// A 15-character longitude text in the assembler's form, blanks around it.
+std::string fnlon(std::string_view cara);
+// An elevation in unit `unit_used` ("1" feet, else metres) converted to
+// `unit_write` ("M" metres, else feet), with blanks around it.
+std::string fnmeters(std::int16_t m, std::string_view unit_used, std::string_view unit_write);
+
+enum class bound_kind { latitude, longitude };
+// One edge of the scenery area from an area value and a margin in minutes.
+std::string area_bound(double value, bound_kind kind, int margin);
+// A blank, the trimmed text in double quotes, a blank.
+std::string quote_text(std::string_view text);
+
+// The area values of position texts: degrees and minutes as a fraction,
+// plus 90 for the north or 180 for the west.
+double latitude_area_value(std::string_view latitude);
+double longitude_area_value(std::string_view longitude);
+
+struct scasm_source {
+    std::string text;                    // the whole source file
+    std::vector<std::string> name_list;  // the NameEntry texts, in order
+};
+
+scasm_source make_scasm_source(const airport_table& table, std::string_view credits);
+
+// Writes the source "temp.&&&" into the program folder whole and returns
+// the name list. Throws zeb::failure.
+std::vector<std::string> write_scasm_source(const session& s);
+
+}  // namespace zeb

@@ -1,0 +1,83 @@
+#include "cli/cli_commands.h"
+#include "data/project_file.h"
+#include "support/example_table.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zeb {
+namespace {
+
+struct cli_result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+cli_result run(const std::vector<std::string>& args, const std::filesystem::path& program_folder)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_cli(args, program_folder, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(Cli, SourceAndProjectOfAProject)
+{
+    test::temp_folder folder;
+    airport_table table;
+    test::put_example_airport(table, 3, 4);
+    write_project_file(table, folder / "MYAPT.ZEB");
+    const std::string project = (folder / "MYAPT.ZEB").string();
+
+    const cli_result source = run({"source", project, "--credits", "Scenery made by me"}, folder.path());
+    EXPECT_EQ(source.status, 0) << source.err;
+    EXPECT_EQ(source.out, test::crlf_joined(test::example_source_lines()));
+
+    folder.write("zeb.ini", "2Scenery made by me\r\n");
+    EXPECT_EQ(run({"source", project}, folder.path()).out, source.out);
+
+    const cli_result written = run({"project", project}, folder.path());
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, test::crlf_joined(test::example_project_lines()));
+}
+
+TEST(Cli, LoadFailureAndBadCommandLines)
+{
+    test::temp_folder folder;
+    const cli_result missing = run({"source", (folder / "NONE.ZEB").string()}, folder.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "The following Error occurred:\n\nFile not found\nNumber: 53\n");
+
+    folder.write("BAD.ZEB", "A001x\r\nA401abc\r\n");
+    EXPECT_NE(run({"project", (folder / "BAD.ZEB").string()}, folder.path()).err.find("Number: 13"),
+              std::string::npos);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {}, {"source"}, {"frobnicate", "x"}, {"source", "x", "--credits"}, {"project", "x", "--credits", "y"},
+    };
+    for (const auto& args : bad) {
+        const cli_result result = run(args, folder.path());
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(Cli, Dat)
+{
+    test::temp_folder folder;
+    const cli_result good = run({"dat", test::fixture("recorded/fixtures/good.DAT").string()}, folder.path());
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "S33:52:07.6800\nE151:12:33.4800\n");
+
+    const std::string path = test::fixture("recorded/fixtures/no_gear3.DAT").string();
+    const cli_result bad = run({"dat", path}, folder.path());
+    EXPECT_EQ(bad.status, 1);
+    const std::string message = "the file " + path + " has an invalid file format\n";
+    EXPECT_EQ(bad.err, message + message);
+}
+
+}  // namespace
+}  // namespace zeb
