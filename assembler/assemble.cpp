@@ -1,0 +1,110 @@
+#include "assembler/assemble.h"
+
+#include "assembler/bgl_dump.h"
+#include "assembler/bgl_reader.h"
+#include "assembler/bgl_writer.h"
+#include "assembler/source_parser.h"
+#include "data/failure.h"
+#include "data/file_io.h"
+
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace zeb::scasm {
+namespace {
+
+constexpr const char* usage_text =
+    "usage: scasm SOURCE BGL [-l]      assemble SOURCE into BGL; -l writes scaerror.log\n"
+    "       scasm --dump FILE.BGL      print a BGL file as source commands\n";
+
+std::string log_text(const assemble_outcome& outcome)
+{
+    std::string text;
+    for (const std::string& line : outcome.log_lines)
+        text += line + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
+{
+    assemble_outcome outcome;
+    std::string text;
+    try {
+        text = read_whole_file(source);
+    } catch (const failure& f) {
+        outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": " + f.description());
+    }
+    if (outcome.log_lines.empty()) {
+        const assembly a = parse_source(text);
+        for (const source_error& e : a.errors)
+            outcome.log_lines.push_back(error_text(e));
+        if (a.ok()) {
+            try {
+                write_whole_file(bgl, bgl_bytes(a.model));
+                outcome.ok = true;
+            } catch (const failure& f) {
+                outcome.log_lines.push_back("Line 0: cannot write the BGL file " + path_text(bgl) + ": "
+                                            + f.description());
+            }
+        }
+    }
+    outcome.log_lines.push_back(outcome.ok ? "Compilation status: OK" : "Compilation status: failed");
+    return outcome;
+}
+
+int run_scasm(const std::vector<std::string>& all_args, const fs::path& program_folder, std::ostream& out,
+              std::ostream& err)
+{
+    // The save pads its command line with blanks: empty arguments are dropped.
+    std::vector<std::string> args;
+    for (const std::string& a : all_args)
+        if (a.find_first_not_of(" \t") != std::string::npos)
+            args.push_back(a);
+
+    if (args.size() == 2 && args[0] == "--dump") {
+        std::string bytes;
+        try {
+            bytes = read_whole_file(args[1]);
+        } catch (const failure& f) {
+            err << "scasm: cannot read " << args[1] << ": " << f.description() << '\n';
+            return 1;
+        }
+        const bgl_reading reading = read_bgl(bytes);
+        if (!reading.model) {
+            err << "scasm: " << args[1] << " is damaged or no airport directory BGL file: " << reading.problem << '\n';
+            return 1;
+        }
+        out << dump_text(reading);
+        return 0;
+    }
+    bool with_log = false;
+    std::vector<std::string> files;
+    for (const std::string& a : args) {
+        if (a == "-l" || a == "-L")
+            with_log = true;
+        else if (!a.empty() && a[0] == '-' && a.size() > 1)
+            files.push_back({});  // an unknown switch spoils the command line
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2 || files[0].empty() || files[1].empty()) {
+        err << usage_text;
+        return 2;
+    }
+    const assemble_outcome outcome = assemble_file(files[0], files[1]);
+    if (with_log) {
+        try {
+            write_whole_file(program_folder / "scaerror.log", log_text(outcome));
+        } catch (const failure& f) {
+            err << "scasm: cannot write scaerror.log: " << f.description() << '\n';
+        }
+    }
+    for (const std::string& line : outcome.log_lines)
+        (outcome.ok ? out : err) << line << '\n';
+    return outcome.ok ? 0 : 1;
+}
+
+}  // namespace zeb::scasm

@@ -1,0 +1,195 @@
+#include "assembler/bgl_dump.h"
+
+#include "assembler/source_parser.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace zeb::scasm {
+namespace {
+
+// The shortest text that reads back as the value.
+std::string shortest(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+std::string hex32(std::uint32_t value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%08X", value);
+    return buffer;
+}
+
+std::string hex_bytes(const std::string& bytes)
+{
+    std::string out;
+    char buffer[4];
+    for (const char c : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned char>(c));
+        out += buffer;
+    }
+    return out.empty() ? "-" : out;
+}
+
+// The decimal text with the fewest places that `encode` turns into the
+// same units as the value itself.
+template <typename Encode>
+std::string fewest_places(double value, Encode encode)
+{
+    const auto wanted = encode(value);
+    char buffer[64];
+    for (int places = 0; places <= 17; ++places) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+        double back = 0;
+        std::from_chars(buffer, result.ptr, back);
+        if (encode(back) == wanted)
+            return std::string(buffer, result.ptr);
+    }
+    return shortest(value);
+}
+
+// A signed coordinate as a hemisphere letter and decimal degrees that
+// `encode` gives back exactly.
+template <typename Encode>
+std::string decimal_coordinate(double degrees, bool latitude, Encode encode)
+{
+    const char letter = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
+    const double sign = degrees < 0 ? -1 : 1;
+    return letter + fewest_places(std::fabs(degrees), [&](double a) { return encode(sign * a); });
+}
+
+// The same as degrees, minutes and seconds, for the reader's eye.
+std::string dms(double degrees, bool latitude)
+{
+    const char letter = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
+    double a = std::fabs(degrees);
+    long long ten_thousandths = std::llround(a * 3600.0 * 10000.0);
+    const long long whole_degrees = ten_thousandths / (3600LL * 10000);
+    ten_thousandths -= whole_degrees * 3600LL * 10000;
+    const long long minutes = ten_thousandths / (60LL * 10000);
+    ten_thousandths -= minutes * 60LL * 10000;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, latitude ? "%c%02lld:%02lld:%02lld.%04lld" : "%c%03lld:%02lld:%02lld.%04lld",
+                  letter, whole_degrees, minutes, ten_thousandths / 10000, ten_thousandths % 10000);
+    return buffer;
+}
+
+std::string name_kind(std::uint32_t kind)
+{
+    switch (kind) {
+    case name_region: return "REGION";
+    case name_country: return "COUNTRY";
+    case name_state: return "STATE";
+    case name_city: return "CITY";
+    case name_airport: return "AIRPORT";
+    default: return {};
+    }
+}
+
+// The command that writes a record, when one writes exactly its payload.
+std::string record_command(const record& r, std::string& note)
+{
+    const std::string& p = r.payload;
+    if ((r.kind == kind_aplocation && p.size() == 24) || (r.kind == kind_setuploc && p.size() == 40)) {
+        const double lat = degrees_of_latitude_record(static_cast<std::int64_t>(get_u64(p, 0)));
+        const double lon = degrees_of_longitude_record(get_u64(p, 8));
+        const double metres = metres_of_altitude_record(static_cast<std::int64_t>(get_u64(p, 16)));
+        std::string text = std::string(r.kind == kind_aplocation ? "APLocation( " : "SetupLoc( ")
+            + decimal_coordinate(lat, true, latitude_record) + " " + decimal_coordinate(lon, false, longitude_record)
+            + " " + fewest_places(metres, altitude_record);
+        if (r.kind == kind_setuploc)
+            text += " " + fewest_places(degrees_of_heading(get_u32(p, 0x18)), heading_units) + " " + std::to_string(get_u32(p, 0x1C))
+                + " " + std::to_string(get_u32(p, 0x20)) + " " + std::to_string(get_u32(p, 0x24));
+        note = dms(lat, true) + " " + dms(lon, false) + ", " + shortest(metres) + " m";
+        return text + " )";
+    }
+    if (r.kind == kind_icao_id && !p.empty() && p.back() == '\0' && p.find('\0') == p.size() - 1)
+        return "ICAO_ID( " + p.substr(0, p.size() - 1) + " )";
+    if (r.kind == kind_frequency && p.size() == 8) {
+        const auto value = hundred_hertz_of_bcd(get_u32(p, 0));
+        const std::uint32_t kind = get_u32(p, 4);
+        if (value) {
+            char mhz[32];
+            std::snprintf(mhz, sizeof mhz, "%u.%04u MHz", *value / 10000, *value % 10000);
+            note = mhz;
+            return "Frequency( " + std::to_string(*value) + " " + (kind == 1 ? std::string("ATIS") : std::to_string(kind))
+                + " )";
+        }
+    }
+    return {};
+}
+
+// Whether assembling the command gives exactly the record.
+bool reproduces(const std::string& command, const record& r)
+{
+    const assembly a = parse_source("Header( 1 N0 N0 E0 E0 )\nContainer( 1 1 )\n" + command + "\nEndC\n");
+    return a.ok() && a.model.containers.size() == 1 && a.model.containers[0].records.size() == 1
+        && a.model.containers[0].records[0] == r;
+}
+
+}  // namespace
+
+std::string dump_text(const bgl_reading& reading)
+{
+    const bgl_model& m = *reading.model;
+    std::string out;
+    std::string id;
+    char buffer[4];
+    for (const std::uint8_t b : reading.id) {
+        std::snprintf(buffer, sizeof buffer, "%02x", b);
+        id += buffer;
+    }
+    out += "; file id " + id + "\n";
+    out += "; product id " + hex32(reading.product_id) + ", build " + hex32(reading.build) + ", data pointers "
+        + hex32(reading.data_pointer_count) + ", band list " + hex32(reading.band_list) + ", object list "
+        + hex32(reading.object_list) + ", name list at " + hex32(reading.name_list_offset) + "\n";
+    const double north = degrees_of_latitude_units(m.north);
+    const double south = degrees_of_latitude_units(m.south);
+    const double east = degrees_of_longitude_pseudodegrees(m.east);
+    const double west = degrees_of_longitude_pseudodegrees(m.west);
+    const std::string n = decimal_coordinate(north, true, latitude_units);
+    const std::string s = decimal_coordinate(south, true, latitude_units);
+    out += "Header( " + std::to_string(m.world_set) + " " + n + " " + s + " "
+        + decimal_coordinate(east, false, longitude_pseudodegrees) + " "
+        + decimal_coordinate(west, false, longitude_pseudodegrees) + " )\n";
+    out += "; north " + std::to_string(m.north) + ", south " + std::to_string(m.south) + " meter units; east "
+        + hex32(m.east) + ", west " + hex32(m.west) + " pseudodegrees\n";
+    out += "LatRange( " + s + " " + n + " )\n";
+    if (m.copyright)
+        out += "CopyRight( " + *m.copyright + " )\n";
+    for (const container& c : m.containers) {
+        out += "\nContainer( " + std::to_string(c.kind) + " " + std::to_string(c.number) + " )\n";
+        for (const record& r : c.records) {
+            std::string note;
+            std::string command = record_command(r, note);
+            if (command.empty() || !reproduces(command, r)) {
+                command = "RawRecord( " + hex32(r.kind) + " " + hex_bytes(r.payload) + " )";
+                note = "record kind " + hex32(r.kind) + ", " + std::to_string(r.payload.size()) + " bytes";
+            }
+            out += "   " + command + (note.empty() ? "" : "   ; " + note) + "\n";
+        }
+        out += "EndC\n";
+    }
+    for (const name_list& list : m.name_lists) {
+        char language[8];
+        std::snprintf(language, sizeof language, "%X", list.language);
+        out += "\nNameList( " + std::string(language) + " )\n";
+        for (const name_entry& e : list.entries) {
+            const std::string kind = name_kind(e.kind);
+            char value[16];
+            std::snprintf(value, sizeof value, "%02u", e.value);
+            if (kind.empty())
+                out += "   ; NameEntry of unknown kind " + hex32(e.kind) + ", value " + value + ": \"" + e.name + "\"\n";
+            else
+                out += "   NameEntry( " + kind + " " + value + " \"" + e.name + "\" )\n";
+        }
+        out += "EndNL\n";
+    }
+    return out;
+}
+
+}  // namespace zeb::scasm

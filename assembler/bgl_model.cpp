@@ -1,0 +1,154 @@
+#include "assembler/bgl_model.h"
+
+#include <cmath>
+
+namespace zeb::scasm {
+namespace {
+
+constexpr double meter_units_per_degree = 10001750.0 / 90.0;
+constexpr double two_16 = 65536.0;
+constexpr double two_32 = 4294967296.0;
+constexpr double two_48 = 281474976710656.0;
+
+// A value modulo 2^bits, from a double that may be negative.
+std::uint64_t wrapped(double value, double modulus)
+{
+    double r = std::fmod(std::nearbyint(value), modulus);
+    if (r < 0)
+        r += modulus;
+    return static_cast<std::uint64_t>(r) % static_cast<std::uint64_t>(modulus);
+}
+
+double signed_degrees(double fraction_of_turn)
+{
+    double degrees = fraction_of_turn * 360.0;
+    if (degrees > 180.0)
+        degrees -= 360.0;
+    return degrees;
+}
+
+}  // namespace
+
+std::int32_t latitude_units(double degrees)
+{
+    return static_cast<std::int32_t>(std::llround(degrees * meter_units_per_degree));
+}
+
+std::uint32_t longitude_pseudodegrees(double degrees)
+{
+    return static_cast<std::uint32_t>(wrapped(degrees * two_32 / 360.0, two_32));
+}
+
+std::int64_t latitude_record(double degrees)
+{
+    return static_cast<std::int64_t>(std::llround(degrees * meter_units_per_degree * two_16)) * 65536;
+}
+
+std::uint64_t longitude_record(double degrees)
+{
+    return wrapped(degrees / 360.0 * two_48, two_48) << 16;
+}
+
+std::int64_t altitude_record(double metres)
+{
+    return static_cast<std::int64_t>(std::llround(metres * two_16)) * 65536;
+}
+
+std::uint32_t heading_units(double degrees)
+{
+    return static_cast<std::uint32_t>(wrapped(degrees / 360.0 * two_32, two_32));
+}
+
+std::uint32_t frequency_bcd(std::uint32_t hundred_hertz)
+{
+    std::uint32_t bcd = 0;
+    for (int shift = 0; shift < 32 && hundred_hertz > 0; shift += 4) {
+        bcd |= (hundred_hertz % 10) << shift;
+        hundred_hertz /= 10;
+    }
+    return bcd;
+}
+
+double degrees_of_latitude_units(std::int32_t units)
+{
+    return units / meter_units_per_degree;
+}
+
+double degrees_of_longitude_pseudodegrees(std::uint32_t units)
+{
+    return signed_degrees(units / two_32);
+}
+
+double degrees_of_latitude_record(std::int64_t value)
+{
+    return static_cast<double>(value / 65536) / two_16 / meter_units_per_degree;
+}
+
+double degrees_of_longitude_record(std::uint64_t value)
+{
+    return signed_degrees(static_cast<double>(value >> 16) / two_48);
+}
+
+double metres_of_altitude_record(std::int64_t value)
+{
+    return static_cast<double>(value / 65536) / two_16;
+}
+
+double degrees_of_heading(std::uint32_t units)
+{
+    return units / two_32 * 360.0;
+}
+
+std::optional<std::uint32_t> hundred_hertz_of_bcd(std::uint32_t bcd)
+{
+    std::uint32_t value = 0;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const std::uint32_t digit = (bcd >> shift) & 0xF;
+        if (digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+void put_u16(std::string& out, std::uint16_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+void put_u32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void put_u64(std::string& out, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint16_t get_u16(const std::string& in, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at])
+                                      | (static_cast<unsigned char>(in[at + 1]) << 8));
+}
+
+std::uint32_t get_u32(const std::string& in, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::uint64_t get_u64(const std::string& in, std::size_t at)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+}  // namespace zeb::scasm

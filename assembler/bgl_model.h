@@ -1,0 +1,90 @@
+#pragma once
+// The content of an airport directory BGL file, with every value already
+// in the file's units, and the conversions between degrees and those units.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zeb::scasm {
+
+inline constexpr std::uint32_t extended_header_magic = 0x87654321;
+inline constexpr std::uint32_t header_size = 0xA8;
+
+inline constexpr std::uint32_t kind_aplocation = 0x10001;
+inline constexpr std::uint32_t kind_setuploc = 0x10005;
+inline constexpr std::uint32_t kind_icao_id = 0x10006;
+inline constexpr std::uint32_t kind_frequency = 0x20001;
+
+inline constexpr std::uint32_t name_region = 0x10001;
+inline constexpr std::uint32_t name_country = 0x20001;
+inline constexpr std::uint32_t name_state = 0x30001;
+inline constexpr std::uint32_t name_city = 0x40001;
+inline constexpr std::uint32_t name_airport = 0x50001;
+
+struct record {
+    std::uint32_t kind = 0;
+    std::string payload;  // the payload bytes as the file holds them
+    friend bool operator==(const record&, const record&) = default;
+};
+
+struct container {
+    std::uint32_t kind = 1;
+    std::uint32_t number = 0;
+    std::vector<record> records;
+    friend bool operator==(const container&, const container&) = default;
+};
+
+struct name_entry {
+    std::uint32_t kind = 0;
+    std::uint32_t value = 0;  // for AIRPORT: the container number
+    std::string name;         // Windows-1252, without the NUL
+    friend bool operator==(const name_entry&, const name_entry&) = default;
+};
+
+struct name_list {
+    std::uint16_t language = 0x409;
+    std::vector<name_entry> entries;
+    friend bool operator==(const name_list&, const name_list&) = default;
+};
+
+struct bgl_model {
+    std::uint16_t world_set = 1;
+    std::int32_t north = 0;  // meter units
+    std::int32_t south = 0;
+    std::uint32_t east = 0;  // pseudodegrees
+    std::uint32_t west = 0;
+    std::optional<std::string> copyright;
+    std::vector<container> containers;
+    std::vector<name_list> name_lists;
+    friend bool operator==(const bgl_model&, const bgl_model&) = default;
+};
+
+// Units (degrees are signed: north and east positive).
+std::int32_t latitude_units(double degrees);            // meter units
+std::uint32_t longitude_pseudodegrees(double degrees);  // degrees x 2^32 / 360 mod 2^32
+std::int64_t latitude_record(double degrees);           // meter units x 2^32, low 16 bits zero
+std::uint64_t longitude_record(double degrees);         // degrees / 360 x 2^64, low 16 bits zero
+std::int64_t altitude_record(double metres);            // metres x 2^32, low 16 bits zero
+std::uint32_t heading_units(double degrees);            // degrees / 360 x 2^32
+std::uint32_t frequency_bcd(std::uint32_t hundred_hertz);
+
+double degrees_of_latitude_units(std::int32_t units);
+double degrees_of_longitude_pseudodegrees(std::uint32_t units);  // -180 < result <= 180
+double degrees_of_latitude_record(std::int64_t value);
+double degrees_of_longitude_record(std::uint64_t value);          // -180 < result <= 180
+double metres_of_altitude_record(std::int64_t value);
+double degrees_of_heading(std::uint32_t units);
+std::optional<std::uint32_t> hundred_hertz_of_bcd(std::uint32_t bcd);
+
+// Little-endian field access on byte texts.
+void put_u16(std::string& out, std::uint16_t v);
+void put_u32(std::string& out, std::uint32_t v);
+void put_u64(std::string& out, std::uint64_t v);
+std::uint16_t get_u16(const std::string& in, std::size_t at);
+std::uint32_t get_u32(const std::string& in, std::size_t at);
+std::uint64_t get_u64(const std::string& in, std::size_t at);
+
+}  // namespace zeb::scasm

@@ -1,0 +1,99 @@
+#include "assembler/bgl_writer.h"
+
+#include "assembler/sha1.h"
+
+#include <map>
+
+namespace zeb::scasm {
+namespace {
+
+// The namespace of the file ids (a version 4 UUID chosen for this program).
+constexpr std::array<std::uint8_t, 16> id_namespace = {
+    0x3c, 0x5e, 0x0b, 0x7a, 0x91, 0x2f, 0x4d, 0x61, 0xa8, 0x04, 0x6e, 0xd2, 0x17, 0xc9, 0x5b, 0x30,
+};
+
+std::string container_bytes(const container& c)
+{
+    std::string body;
+    for (const record& r : c.records) {
+        put_u32(body, r.kind);
+        put_u32(body, static_cast<std::uint32_t>(r.payload.size()));
+        body += r.payload;
+    }
+    put_u32(body, 0);
+    put_u32(body, 0);
+    std::string out;
+    put_u32(out, 1);
+    put_u32(out, static_cast<std::uint32_t>(body.size()));
+    put_u32(out, c.kind);
+    put_u32(out, c.number);
+    return out + body;
+}
+
+std::string name_list_bytes(const name_list& list, const std::map<std::uint32_t, std::uint32_t>& offsets)
+{
+    std::string entries;
+    for (const name_entry& e : list.entries) {
+        std::string name = e.name;
+        name += '\0';
+        while (name.size() % 4 != 0)
+            name += '\0';
+        put_u32(entries, 0);
+        put_u32(entries, static_cast<std::uint32_t>(8 + name.size()));
+        put_u32(entries, e.kind);
+        put_u32(entries, e.kind == name_airport ? offsets.at(e.value) : e.value);
+        entries += name;
+    }
+    std::string out;
+    put_u32(out, 0x00030001);
+    put_u32(out, static_cast<std::uint32_t>(16 + entries.size()));
+    put_u16(out, list.language);
+    out.append(10, '\0');
+    put_u32(out, static_cast<std::uint32_t>(list.entries.size()));
+    return out + entries;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 16> file_id(std::string bytes)
+{
+    for (std::size_t i = 0; i < 16 && file_id_offset + i < bytes.size(); ++i)
+        bytes[file_id_offset + i] = '\0';
+    return uuid_v5(id_namespace, bytes);
+}
+
+std::string bgl_bytes(const bgl_model& model)
+{
+    std::string out;
+    put_u16(out, model.world_set);
+    put_u32(out, static_cast<std::uint32_t>(model.north));
+    put_u32(out, static_cast<std::uint32_t>(model.south));
+    put_u32(out, model.east);
+    put_u32(out, model.west);
+    out.resize(0x76, '\0');
+    put_u32(out, extended_header_magic);
+    out.resize(header_size, '\0');
+
+    if (model.copyright) {
+        out += *model.copyright;
+        out += '\0';
+    }
+    std::map<std::uint32_t, std::uint32_t> offsets;
+    for (const container& c : model.containers) {
+        offsets.emplace(c.number, static_cast<std::uint32_t>(out.size()));
+        out += container_bytes(c);
+    }
+    if (!model.name_lists.empty()) {
+        const auto list_offset = static_cast<std::uint32_t>(out.size());
+        for (const name_list& list : model.name_lists)
+            out += name_list_bytes(list, offsets);
+        std::string pointer;
+        put_u32(pointer, list_offset);
+        out.replace(name_list_pointer_offset, 4, pointer);
+    }
+    const auto id = file_id(out);
+    out.replace(file_id_offset, id.size(), reinterpret_cast<const char*>(id.data()), id.size());
+    return out;
+}
+
+}  // namespace zeb::scasm

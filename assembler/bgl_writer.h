@@ -1,0 +1,22 @@
+#pragma once
+// Lays a BGL model out as the bytes of an airport directory BGL file.
+
+#include "assembler/bgl_model.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zeb::scasm {
+
+inline constexpr std::size_t file_id_offset = 0x80;
+inline constexpr std::size_t name_list_pointer_offset = 0x9C;
+
+// The file's bytes; the file id is derived from the rest of the content.
+// Every AIRPORT entry must name a container of the model.
+std::string bgl_bytes(const bgl_model& model);
+
+// The id of a file's bytes: a version 5 UUID of the bytes with the id zeroed.
+std::array<std::uint8_t, 16> file_id(std::string bytes);
+
+}  // namespace zeb::scasm

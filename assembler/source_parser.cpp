@@ -1,0 +1,616 @@
+#include "assembler/source_parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <set>
+
+namespace zeb::scasm {
+namespace {
+
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> number(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                           std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long long> whole_number(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+enum class axis { latitude, longitude };
+
+// A coordinate: a hemisphere letter or a sign, then d:m[:s] or decimal
+// degrees. The result is signed, north and east positive.
+std::optional<double> coordinate(std::string_view text, axis which, std::string& cause)
+{
+    const char* name = which == axis::latitude ? "latitude" : "longitude";
+    cause = std::string("invalid ") + name + " \"" + std::string(text) + "\"";
+    double sign = 1;
+    if (!text.empty()) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+        const bool lat_letter = c == 'N' || c == 'S';
+        const bool lon_letter = c == 'E' || c == 'W';
+        if (lat_letter || lon_letter) {
+            if ((which == axis::latitude) != lat_letter) {
+                cause = std::string(name) + " expected, found \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            sign = c == 'S' || c == 'W' ? -1 : 1;
+            text.remove_prefix(1);
+        } else if (c == '-' || c == '+') {
+            sign = c == '-' ? -1 : 1;
+            text.remove_prefix(1);
+        }
+    }
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return std::nullopt;
+    double degrees = 0;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        const auto value = number(text);
+        if (!value)
+            return std::nullopt;
+        degrees = *value;
+    } else {
+        const auto whole = whole_number(text.substr(0, colon));
+        std::string_view rest = text.substr(colon + 1);
+        const std::size_t second = rest.find(':');
+        const auto minutes = number(rest.substr(0, second));
+        std::optional<double> seconds = 0.0;
+        if (second != std::string_view::npos)
+            seconds = number(rest.substr(second + 1));
+        if (!whole || *whole < 0 || !minutes || !seconds)
+            return std::nullopt;
+        if (*minutes < 0 || *minutes > 60 || *seconds < 0 || *seconds > 60) {
+            cause = std::string(name) + " minutes and seconds must be from 0 to 60: \"" + std::string(text) + "\"";
+            return std::nullopt;
+        }
+        degrees = static_cast<double>(*whole) + *minutes / 60.0 + *seconds / 3600.0;
+    }
+    return sign * degrees;
+}
+
+// One command of the source, its parameters split at blanks.
+struct command {
+    int line = 0;
+    std::string name;        // as written
+    std::string key;         // lower case
+    std::vector<std::string> parameters;
+    std::string raw;         // the text between the parentheses
+    bool has_parentheses = false;
+};
+
+class parser {
+public:
+    explicit parser(std::string_view source) : text_(source) {}
+
+    assembly run();
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+    assembly result_;
+
+    // Where the commands stand while the source is read.
+    bool header_seen_ = false;
+    bool any_command_ = false;
+    std::optional<std::size_t> open_container_;
+    int open_container_line_ = 0;
+    std::optional<std::size_t> open_list_;
+    int open_list_line_ = 0;
+    std::set<std::uint32_t> container_numbers_;
+    struct airport_reference {
+        int line;
+        std::uint32_t number;
+    };
+    std::vector<airport_reference> airport_references_;
+
+    // Degrees for the box of the header.
+    double header_lat_[2] = {0, 0};
+    double header_lon_[2] = {0, 0};
+    std::vector<double> position_lats_;
+    std::vector<double> position_lons_;
+
+    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+    void advance()
+    {
+        if (text_[at_] == '\n')
+            ++line_;
+        ++at_;
+    }
+    void skip_blanks_and_comments();
+    std::optional<command> next_command();
+    void error(const command& c, std::string cause) { result_.errors.push_back({c.line, c.name, std::move(cause)}); }
+    void handle(command& c);
+    bool expect_count(const command& c, std::size_t count);
+    bool in_container(const command& c);
+    void position_record(command& c, std::uint32_t kind);
+    void finish();
+};
+
+void parser::skip_blanks_and_comments()
+{
+    while (at_ < text_.size()) {
+        if (is_blank(peek())) {
+            advance();
+        } else if (peek() == ';') {
+            while (at_ < text_.size() && peek() != '\n')
+                advance();
+        } else {
+            break;
+        }
+    }
+}
+
+std::optional<command> parser::next_command()
+{
+    skip_blanks_and_comments();
+    if (at_ >= text_.size())
+        return std::nullopt;
+    command c;
+    c.line = line_;
+    const std::size_t start = at_;
+    while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
+        advance();
+    if (at_ == start) {
+        // A stray character: report it and go on after it.
+        c.name = std::string(1, peek());
+        advance();
+        error(c, "unexpected character");
+        return next_command();
+    }
+    c.name = std::string(text_.substr(start, at_ - start));
+    c.key = lower(c.name);
+    // Blanks may stand between the keyword and its parenthesis.
+    std::size_t look = at_;
+    int look_line = line_;
+    while (look < text_.size() && is_blank(text_[look])) {
+        look_line += text_[look] == '\n' ? 1 : 0;
+        ++look;
+    }
+    if (look >= text_.size() || text_[look] != '(')
+        return c;
+    at_ = look;
+    line_ = look_line;
+    advance();
+    c.has_parentheses = true;
+
+    const bool quoted = c.key == "nameentry";
+    const bool whole_line = c.key == "copyright";
+    const std::size_t raw_start = at_;
+    if (whole_line) {
+        // Everything up to the last ")" of the line that ends the command.
+        std::size_t line_end = text_.find('\n', at_);
+        if (line_end == std::string_view::npos)
+            line_end = text_.size();
+        const std::size_t close = text_.substr(0, line_end).rfind(')');
+        if (close == std::string_view::npos || close < at_) {
+            error(c, "no closing parenthesis");
+            while (at_ < line_end)
+                advance();
+            return c;
+        }
+        c.raw = std::string(text_.substr(at_, close - at_));
+        while (at_ <= close)
+            advance();
+        return c;
+    }
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty())
+            c.parameters.push_back(std::move(current));
+        current.clear();
+    };
+    while (at_ < text_.size()) {
+        const char ch = peek();
+        if (ch == ')') {
+            c.raw = std::string(text_.substr(raw_start, at_ - raw_start));
+            advance();
+            flush();
+            return c;
+        }
+        if (quoted && ch == '"') {
+            // A name runs from its first to the last double quote of the line.
+            std::size_t line_end = text_.find('\n', at_);
+            if (line_end == std::string_view::npos)
+                line_end = text_.size();
+            const std::size_t last = text_.substr(0, line_end).rfind('"');
+            flush();
+            current = std::string(text_.substr(at_, last - at_ + 1));
+            while (at_ <= last)
+                advance();
+            flush();
+            continue;
+        }
+        if (ch == ';') {
+            flush();
+            while (at_ < text_.size() && peek() != '\n')
+                advance();
+            continue;
+        }
+        if (is_blank(ch)) {
+            flush();
+        } else if (ch == '(') {
+            error(c, "no closing parenthesis");
+            return c;
+        } else {
+            current += ch;
+        }
+        advance();
+    }
+    error(c, "no closing parenthesis");
+    flush();
+    return c;
+}
+
+bool parser::expect_count(const command& c, std::size_t count)
+{
+    if (!c.has_parentheses && count > 0) {
+        error(c, "parameters in parentheses expected");
+        return false;
+    }
+    if (c.parameters.size() != count) {
+        error(c, "expects " + std::to_string(count) + " parameter" + (count == 1 ? "" : "s") + ", found "
+                     + std::to_string(c.parameters.size()));
+        return false;
+    }
+    return true;
+}
+
+bool parser::in_container(const command& c)
+{
+    if (!open_container_) {
+        error(c, c.name + " outside a Container");
+        return false;
+    }
+    return true;
+}
+
+void parser::position_record(command& c, std::uint32_t kind)
+{
+    const bool setup = kind == kind_setuploc;
+    if (!in_container(c) || !expect_count(c, setup ? 7 : 3))
+        return;
+    std::string cause;
+    const auto lat = coordinate(c.parameters[0], axis::latitude, cause);
+    if (!lat)
+        return error(c, cause);
+    if (std::fabs(*lat) > 90)
+        return error(c, "latitude out of range (90 degrees at most): " + c.parameters[0]);
+    const auto lon = coordinate(c.parameters[1], axis::longitude, cause);
+    if (!lon)
+        return error(c, cause);
+    if (std::fabs(*lon) > 180)
+        return error(c, "longitude out of range (180 degrees at most): " + c.parameters[1]);
+    const auto elevation = number(c.parameters[2]);
+    if (!elevation)
+        return error(c, "invalid elevation \"" + c.parameters[2] + "\"");
+    if (*elevation < -32768 || *elevation > 32767)
+        return error(c, "elevation out of range (-32768 to 32767 metres): " + c.parameters[2]);
+    record r{kind, {}};
+    put_u64(r.payload, static_cast<std::uint64_t>(latitude_record(*lat)));
+    put_u64(r.payload, longitude_record(*lon));
+    put_u64(r.payload, static_cast<std::uint64_t>(altitude_record(*elevation)));
+    if (setup) {
+        const auto heading = number(c.parameters[3]);
+        if (!heading)
+            return error(c, "invalid heading \"" + c.parameters[3] + "\"");
+        if (*heading < 0 || *heading >= 360)
+            return error(c, "heading out of range (0 to below 360): " + c.parameters[3]);
+        const auto entry = whole_number(c.parameters[4]);
+        if (!entry || *entry < 0 || *entry > 0xFFFF)
+            return error(c, "invalid entry kind \"" + c.parameters[4] + "\"");
+        const auto type = whole_number(c.parameters[5]);
+        if (!type || *type < 0 || *type > 4)
+            return error(c, "runway type out of range (0 to 4): " + c.parameters[5]);
+        const auto runway = whole_number(c.parameters[6]);
+        if (!runway || *runway < 1 || *runway > 36)
+            return error(c, "runway number out of range (1 to 36): " + c.parameters[6]);
+        put_u32(r.payload, heading_units(*heading));
+        put_u32(r.payload, static_cast<std::uint32_t>(*entry));
+        put_u32(r.payload, static_cast<std::uint32_t>(*type));
+        put_u32(r.payload, static_cast<std::uint32_t>(*runway));
+    }
+    position_lats_.push_back(*lat);
+    position_lons_.push_back(*lon);
+    result_.model.containers[*open_container_].records.push_back(std::move(r));
+}
+
+void parser::handle(command& c)
+{
+    bgl_model& model = result_.model;
+    const bool first = !any_command_;
+    any_command_ = true;
+    if (c.key == "header") {
+        if (!first)
+            error(c, "Header must be the first command");
+        if (header_seen_)
+            return error(c, "Header given twice");
+        header_seen_ = true;
+        if (!expect_count(c, 5))
+            return;
+        const auto type = whole_number(c.parameters[0]);
+        if (!type || *type < 0 || *type > 0xFFFF)
+            return error(c, "invalid type \"" + c.parameters[0] + "\"");
+        model.world_set = static_cast<std::uint16_t>(*type);
+        std::string cause;
+        for (int i = 0; i < 2; ++i) {
+            const auto lat = coordinate(c.parameters[1 + static_cast<std::size_t>(i)], axis::latitude, cause);
+            if (!lat)
+                return error(c, cause);
+            header_lat_[i] = std::clamp(*lat, -90.0, 90.0);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const auto lon = coordinate(c.parameters[3 + static_cast<std::size_t>(i)], axis::longitude, cause);
+            if (!lon)
+                return error(c, cause);
+            header_lon_[i] = std::clamp(*lon, -180.0, 180.0);
+        }
+        return;
+    }
+    if (first)
+        error(c, "Header missing: the source must begin with Header");
+    if (c.key == "latrange") {
+        if (!header_seen_)
+            return error(c, "LatRange must follow Header");
+        if (!expect_count(c, 2))
+            return;
+        std::string cause;
+        for (const std::string& p : c.parameters)
+            if (!coordinate(p, axis::latitude, cause))
+                return error(c, cause);
+        return;
+    }
+    if (c.key == "copyright") {
+        if (open_container_ || open_list_)
+            return error(c, "CopyRight inside a block");
+        const std::string_view text = trimmed(c.raw);
+        if (std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+            return error(c, "control characters in the copyright text");
+        model.copyright = std::string(text);
+        return;
+    }
+    if (c.key == "container") {
+        if (open_container_) {
+            error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
+            open_container_.reset();
+        }
+        if (open_list_)
+            return error(c, "Container inside a NameList");
+        if (!expect_count(c, 2))
+            return;
+        const auto kind = whole_number(c.parameters[0]);
+        const auto number_value = whole_number(c.parameters[1]);
+        if (!kind || *kind < 0 || *kind > 0xFFFFFFFFLL)
+            return error(c, "invalid container kind \"" + c.parameters[0] + "\"");
+        if (!number_value || *number_value < 0 || *number_value > 0xFFFFFFFFLL)
+            return error(c, "invalid container number \"" + c.parameters[1] + "\"");
+        if (!container_numbers_.insert(static_cast<std::uint32_t>(*number_value)).second)
+            error(c, "container number " + c.parameters[1] + " given twice");
+        model.containers.push_back({static_cast<std::uint32_t>(*kind), static_cast<std::uint32_t>(*number_value), {}});
+        open_container_ = model.containers.size() - 1;
+        open_container_line_ = c.line;
+        return;
+    }
+    if (c.key == "endc") {
+        if (!open_container_)
+            return error(c, "EndC without a Container");
+        open_container_.reset();
+        return;
+    }
+    if (c.key == "aplocation")
+        return position_record(c, kind_aplocation);
+    if (c.key == "setuploc")
+        return position_record(c, kind_setuploc);
+    if (c.key == "icao_id") {
+        if (!in_container(c) || !expect_count(c, 1))
+            return;
+        record r{kind_icao_id, c.parameters[0]};
+        r.payload += '\0';
+        model.containers[*open_container_].records.push_back(std::move(r));
+        return;
+    }
+    if (c.key == "frequency") {
+        if (!in_container(c) || !expect_count(c, 2))
+            return;
+        const auto value = whole_number(c.parameters[0]);
+        if (!value)
+            return error(c, "invalid frequency \"" + c.parameters[0] + "\"");
+        if (*value < 1080000 || *value > 1370000)
+            return error(c, "frequency out of range (108.000 to 137.000 MHz): " + c.parameters[0]);
+        std::uint32_t kind = 0;
+        if (lower(c.parameters[1]) == "atis") {
+            kind = 1;
+        } else if (const auto k = whole_number(c.parameters[1]); k && *k >= 0 && *k <= 0xFFFF) {
+            kind = static_cast<std::uint32_t>(*k);
+        } else {
+            return error(c, "unknown frequency kind \"" + c.parameters[1] + "\"");
+        }
+        record r{kind_frequency, {}};
+        put_u32(r.payload, frequency_bcd(static_cast<std::uint32_t>(*value)));
+        put_u32(r.payload, kind);
+        model.containers[*open_container_].records.push_back(std::move(r));
+        return;
+    }
+    if (c.key == "rawrecord") {
+        if (!in_container(c) || !expect_count(c, 2))
+            return;
+        std::uint32_t kind = 0;
+        const std::string& k = c.parameters[0];
+        const auto [end, ec] = std::from_chars(k.data() + (k.rfind("0x", 0) == 0 ? 2 : 0), k.data() + k.size(), kind, 16);
+        if (ec != std::errc() || end != k.data() + k.size())
+            return error(c, "invalid record kind \"" + k + "\"");
+        const std::string& hex = c.parameters[1] == "-" ? std::string() : c.parameters[1];
+        if (hex.size() % 2 != 0)
+            return error(c, "invalid payload: an even number of hexadecimal digits expected");
+        record r{kind, {}};
+        for (std::size_t i = 0; i < hex.size(); i += 2) {
+            unsigned byte = 0;
+            const auto [e2, ec2] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+            if (ec2 != std::errc() || e2 != hex.data() + i + 2)
+                return error(c, "invalid payload: hexadecimal digits expected");
+            r.payload += static_cast<char>(byte);
+        }
+        model.containers[*open_container_].records.push_back(std::move(r));
+        return;
+    }
+    if (c.key == "namelist") {
+        if (open_container_) {
+            error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
+            open_container_.reset();
+        }
+        if (open_list_) {
+            error({open_list_line_, "NameList", {}, {}, {}, true}, "NameList not closed");
+            open_list_.reset();
+        }
+        if (!expect_count(c, 1))
+            return;
+        unsigned language = 0;
+        const std::string& p = c.parameters[0];
+        const auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), language, 16);
+        if (ec != std::errc() || end != p.data() + p.size() || language > 0xFFFF)
+            return error(c, "invalid language \"" + p + "\"");
+        model.name_lists.push_back({static_cast<std::uint16_t>(language), {}});
+        open_list_ = model.name_lists.size() - 1;
+        open_list_line_ = c.line;
+        return;
+    }
+    if (c.key == "endnl") {
+        if (!open_list_)
+            return error(c, "EndNL without a NameList");
+        open_list_.reset();
+        return;
+    }
+    if (c.key == "nameentry") {
+        if (!open_list_)
+            return error(c, "NameEntry outside a NameList");
+        if (!expect_count(c, 3))
+            return;
+        static const std::pair<const char*, std::uint32_t> kinds[] = {
+            {"region", name_region}, {"country", name_country}, {"state", name_state},
+            {"city", name_city}, {"airport", name_airport},
+        };
+        std::uint32_t kind = 0;
+        for (const auto& [word, code] : kinds)
+            if (lower(c.parameters[0]) == word)
+                kind = code;
+        if (kind == 0)
+            return error(c, "unknown name kind \"" + c.parameters[0] + "\"");
+        const auto value = whole_number(c.parameters[1]);
+        if (!value || *value < 0 || *value > 0xFFFFFFFFLL)
+            return error(c, "invalid value \"" + c.parameters[1] + "\"");
+        const std::string& quoted = c.parameters[2];
+        if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
+            return error(c, "name in double quotes expected");
+        const std::string_view name = trimmed(std::string_view(quoted).substr(1, quoted.size() - 2));
+        if (name.find('\0') != std::string_view::npos)
+            return error(c, "NUL character in the name");
+        if (kind == name_airport)
+            airport_references_.push_back({c.line, static_cast<std::uint32_t>(*value)});
+        model.name_lists[*open_list_].entries.push_back({kind, static_cast<std::uint32_t>(*value), std::string(name)});
+        return;
+    }
+    error(c, "unknown command");
+}
+
+void parser::finish()
+{
+    if (!header_seen_ && !any_command_)
+        result_.errors.push_back({0, "", "Header missing: the source is empty"});
+    if (open_container_)
+        result_.errors.push_back({open_container_line_, "Container", "Container not closed"});
+    if (open_list_)
+        result_.errors.push_back({open_list_line_, "NameList", "NameList not closed"});
+    for (const airport_reference& ref : airport_references_)
+        if (container_numbers_.count(ref.number) == 0)
+            result_.errors.push_back({ref.line, "NameEntry", "AIRPORT entry " + std::to_string(ref.number)
+                                                                 + " names no container"});
+    std::stable_sort(result_.errors.begin(), result_.errors.end(),
+                     [](const source_error& a, const source_error& b) { return a.line < b.line; });
+
+    // The box that holds the header's bounds and every position.
+    bgl_model& model = result_.model;
+    double north = std::max(header_lat_[0], header_lat_[1]);
+    double south = std::min(header_lat_[0], header_lat_[1]);
+    double east = std::max(header_lon_[0], header_lon_[1]);
+    double west = std::min(header_lon_[0], header_lon_[1]);
+    for (const double lat : position_lats_) {
+        north = std::max(north, lat);
+        south = std::min(south, lat);
+    }
+    for (const double lon : position_lons_) {
+        east = std::max(east, lon);
+        west = std::min(west, lon);
+    }
+    model.north = latitude_units(north);
+    model.south = latitude_units(south);
+    model.east = longitude_pseudodegrees(east);
+    model.west = longitude_pseudodegrees(west);
+}
+
+assembly parser::run()
+{
+    while (std::optional<command> c = next_command())
+        handle(*c);
+    finish();
+    return std::move(result_);
+}
+
+}  // namespace
+
+std::string error_text(const source_error& error)
+{
+    std::string text = "Line " + std::to_string(error.line) + ": ";
+    if (!error.command.empty())
+        text += error.command + ": ";
+    return text + error.cause;
+}
+
+assembly parse_source(std::string_view source)
+{
+    return parser(source).run();
+}
+
+}  // namespace zeb::scasm

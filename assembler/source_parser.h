@@ -1,0 +1,31 @@
+#pragma once
+// Reads scenery assembler source into a BGL model, collecting every error
+// with its line number.
+
+#include "assembler/bgl_model.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeb::scasm {
+
+struct source_error {
+    int line = 0;          // line of the command, counted from 1; 0 for the whole source
+    std::string command;   // the command as written, empty when none
+    std::string cause;
+    friend bool operator==(const source_error&, const source_error&) = default;
+};
+
+// The log line of an error: "Line 12: SetupLoc: heading out of range ...".
+std::string error_text(const source_error& error);
+
+struct assembly {
+    bgl_model model;
+    std::vector<source_error> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+assembly parse_source(std::string_view source);
+
+}  // namespace zeb::scasm
