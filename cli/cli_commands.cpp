@@ -6,7 +6,10 @@
 #include "data/project_file.h"
 #include "data/session.h"
 #include "recorded/dat_reader.h"
+#include "scenery/save_pipeline.h"
 #include "scenery/scasm_source.h"
+
+#include <cctype>
 
 #include <map>
 #include <optional>
@@ -20,7 +23,8 @@ namespace {
 constexpr const char* usage_text =
     "usage: zebrune-cli source PROJECT.ZEB [--credits TEXT]\n"
     "       zebrune-cli project PROJECT.ZEB\n"
-    "       zebrune-cli dat FILE.DAT\n";
+    "       zebrune-cli dat FILE.DAT\n"
+    "       zebrune-cli build PROJECT.ZEB [--scenery DIR] [--credits TEXT]\n";
 
 struct command_line {
     std::string command;
@@ -75,6 +79,41 @@ bool load_project(session& s, const std::string& file, std::ostream& err)
     }
 }
 
+std::string upper_case(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The build steps of a save, without windows: prints the warning list and
+// the messages a save would show; succeeds only when the compile did.
+int build(session& s, const command_line& line, std::ostream& out, std::ostream& err)
+{
+    s.settings = read_settings_if_present(s.program_folder);
+    if (const auto scenery = line.options.find("scenery"); scenery != line.options.end())
+        s.settings.scenery_folder = utf8_to_cp1252(scenery->second);
+    if (const auto credits = line.options.find("credits"); credits != line.options.end())
+        s.settings.credits = utf8_to_cp1252(credits->second);
+    const std::string title = upper_case(fs::path(line.file).filename().string());
+    try {
+        killl(s);
+        const build_outcome outcome = build_scenery(s, utf8_to_cp1252(title));
+        killl(s);
+        for (const std::string& warning : outcome.warning_list)
+            out << "Warning: " << terminal_text(warning) << '\n';
+        for (const save_message& m : outcome.messages)
+            err << terminal_text(m.text) << '\n';
+        if (outcome.compiled)
+            out << "Built " << outcome.bgl_path.string() << '\n';
+        return outcome.compiled ? 0 : 1;
+    } catch (const failure& f) {
+        killl(s);
+        err << terminal_text(report_error_text(f)) << '\n';
+        return 1;
+    }
+}
+
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, const fs::path& program_folder, std::ostream& out,
@@ -84,6 +123,7 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
         {"source", {"--credits"}},
         {"project", {}},
         {"dat", {}},
+        {"build", {"--scenery", "--credits"}},
     };
     const std::optional<command_line> line = parse(args, allowed);
     if (!line) {
@@ -103,6 +143,8 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
     }
     if (!load_project(s, line->file, err))
         return 1;
+    if (line->command == "build")
+        return build(s, *line, out, err);
     if (line->command == "project") {
         out << project_file_text(s.table);
         return 0;

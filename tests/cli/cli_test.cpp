@@ -81,3 +81,32 @@ TEST(Cli, Dat)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(Cli, BuildWithTheRealAssembler)
+{
+    test::temp_folder folder;
+    std::filesystem::copy_file(ZEB_SCASM, folder / "scasm");
+    std::filesystem::create_directory(folder / "scenery");
+    airport_table table;
+    test::put_example_airport(table, 1);
+    test::put_example_airport(table, 2);
+    table.airport(2).runway(1) = runway_entry{};
+    write_project_file(table, folder / "myapt.zeb");
+    const cli_result built = run({"build", (folder / "myapt.zeb").string(), "--scenery", (folder / "scenery").string()},
+                                 folder.path());
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_NE(built.out.find("Warning: Sequence: 02 - Description: Lakeside Field\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder / "scenery" / "MYAPT.bgl"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "temp.&&&"));
+
+    const cli_result nowhere = run({"build", (folder / "myapt.zeb").string(), "--scenery", (folder / "none").string()},
+                                   folder.path());
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "Scasm compilation failed\n");
+}
+
+}  // namespace
+}  // namespace zeb

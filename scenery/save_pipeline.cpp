@@ -1,0 +1,117 @@
+#include "scenery/save_pipeline.h"
+
+#include "data/failure.h"
+#include "data/file_io.h"
+#include "data/lines.h"
+#include "data/project_file.h"
+#include "geo/numbers.h"
+#include "scenery/run_shelled.h"
+#include "scenery/scasm_source.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+constexpr std::size_t command_field_width = 255;
+
+// Removes the old log the way the save always has: writes it, then deletes it.
+void remove_log(const fs::path& log)
+{
+    write_whole_file(log, "x\r\n");
+    remove_file(log);
+}
+
+// A path as the command text shows it: its short alias in lower case where
+// the platform has one.
+std::string command_path(const std::string& path)
+{
+    if (!is_win95_family())
+        if (const auto alias = short_path(path))
+            return *alias;
+    return path;
+}
+
+bool holds_success_line(std::string_view log)
+{
+    bool found = false;
+    for_each_line(log, [&found](std::string_view line) {
+        std::string lower(line);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        found = found || lower.find("compilation status: ok") != std::string::npos;
+    });
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> airports_without_runways(const airport_table& table)
+{
+    std::vector<std::string> list;
+    for (int i = 1; i <= airport_slots; ++i) {
+        const airport_entry& a = table.airport(i);
+        if (a.used() && !a.has_runway_in_use())
+            list.push_back("Sequence: " + zero_padded(i, 2) + " - Description: " + a.description);
+    }
+    return list;
+}
+
+fs::path bgl_path_for(const std::string& scenery_folder, const std::string& filename)
+{
+    const std::size_t zeb = filename.find(".ZEB");
+    const std::string leading = zeb == std::string::npos ? std::string() : filename.substr(0, zeb + 1);
+    const std::string folder = command_path(std::string(trim_blanks(scenery_folder)));
+    return fs::path(folder + "/" + leading + "bgl");
+}
+
+build_outcome build_scenery(const session& s, const std::string& filename)
+{
+    build_outcome outcome;
+    outcome.warning_list = airports_without_runways(s.table);
+    outcome.name_list = write_scasm_source(s);
+    remove_log(s.log_path());
+
+    const std::string folder(trim_blanks(s.program_folder.string()));
+    const fs::path program = fs::path(command_path(folder)) / "scasm";
+    const fs::path source = fs::path(command_path(s.program_folder.string())) / "temp.&&&";
+    outcome.bgl_path = bgl_path_for(s.settings.scenery_folder, filename);
+    outcome.command_line = program.string() + " " + source.string() + " " + outcome.bgl_path.string() + " -l";
+    if (outcome.command_line.size() < command_field_width)
+        outcome.command_line.resize(command_field_width, ' ');
+
+    if (!run_shelled(program, {source.string(), outcome.bgl_path.string(), "-l"})) {
+        outcome.messages.push_back({"Shelled process general error : " + outcome.command_line, "Olta",
+                                    message_icon::information});
+        outcome.messages.push_back({"Scasm compilation failed", {}, message_icon::none});
+        return outcome;
+    }
+    outcome.started = true;
+    try {
+        outcome.compiled = holds_success_line(read_whole_file(s.log_path()));
+        remove_log(s.log_path());
+        killl(s);
+        if (!outcome.compiled)
+            outcome.messages.push_back({"Scasm compilation failed", {}, message_icon::none});
+    } catch (const failure& f) {
+        outcome.compiled = false;
+        outcome.messages.push_back({"Scasm compilation failed - error " + number_text(f.number()), {},
+                                    message_icon::none});
+    }
+    killl(s);
+    return outcome;
+}
+
+build_outcome save_file(session& s, const std::string& filename, const fs::path& fileandpath)
+{
+    write_project_file(s.table, fileandpath);
+    build_outcome outcome = build_scenery(s, filename);
+    if (outcome.started)
+        s.dirty = false;
+    return outcome;
+}
+
+}  // namespace zeb

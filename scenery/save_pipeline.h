@@ -1,0 +1,48 @@
+#pragma once
+// The save: project file, scenery source, assembler run, log judgement and
+// the list of airports without runways. The windows and the command-line
+// companion share it; they show the messages it returns.
+
+#include "data/session.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zeb {
+
+enum class message_icon { none, information, exclamation, question };
+
+struct save_message {
+    std::string text;
+    std::string caption;  // empty: the program title
+    message_icon icon = message_icon::none;
+    friend bool operator==(const save_message&, const save_message&) = default;
+};
+
+struct build_outcome {
+    bool started = false;   // the assembler could be started
+    bool compiled = false;  // its log holds the success line
+    std::vector<save_message> messages;     // in the order they are shown
+    std::vector<std::string> warning_list;  // airports without runways
+    std::vector<std::string> name_list;     // the source's NameEntry texts
+    std::filesystem::path bgl_path;
+    std::string command_line;               // the padded command text
+};
+
+// "Sequence: 03 - Description: ..." for every airport in use without runways.
+std::vector<std::string> airports_without_runways(const airport_table& table);
+
+// The BGL path for a project title (MYAPT.ZEB gives MYAPT.bgl in the scenery folder).
+std::filesystem::path bgl_path_for(const std::string& scenery_folder, const std::string& filename);
+
+// The build steps of a save: source, assembler run, log judgement, killl.
+// Throws zeb::failure when the source or the old log cannot be written or
+// removed. Leaves `dirty` alone.
+build_outcome build_scenery(const session& s, const std::string& filename);
+
+// The whole save: the project file first, then the build. Clears `dirty`
+// once the assembler has run. Throws zeb::failure like build_scenery.
+build_outcome save_file(session& s, const std::string& filename, const std::filesystem::path& fileandpath);
+
+}  // namespace zeb

@@ -1,0 +1,285 @@
+#include "assembler/assemble.h"
+#include "assembler/bgl_dump.h"
+#include "assembler/bgl_reader.h"
+#include "assembler/bgl_writer.h"
+#include "assembler/source_parser.h"
+#include "scenery/scasm_source.h"
+#include "support/example_table.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace zeb::scasm {
+namespace {
+
+std::string example_source()
+{
+    return test::crlf_joined(test::example_source_lines());
+}
+
+std::string assembled(const std::string& source)
+{
+    const assembly a = parse_source(source);
+    EXPECT_TRUE(a.ok()) << (a.errors.empty() ? "" : error_text(a.errors.front()));
+    return bgl_bytes(a.model);
+}
+
+std::int64_t s64(const std::string& bytes, std::size_t at)
+{
+    return static_cast<std::int64_t>(get_u64(bytes, at));
+}
+
+TEST(Assembler, ExampleFieldByField)
+{
+    const std::string bgl = assembled(example_source());
+    const double units_per_degree = 10001750.0 / 90.0;
+    // Header: the box of the Header's bounds and every position.
+    EXPECT_EQ(get_u16(bgl, 0), 1);
+    EXPECT_EQ(static_cast<std::int32_t>(get_u32(bgl, 2)), std::llround((46 + 31 / 60.0) * units_per_degree));
+    EXPECT_EQ(static_cast<std::int32_t>(get_u32(bgl, 6)), std::llround((46 + 11 / 60.0) * units_per_degree));
+    EXPECT_EQ(get_u32(bgl, 0x0A), static_cast<std::uint32_t>(std::llround((360 - (72 + 30 / 60.0)) / 360 * 4294967296.0)));
+    EXPECT_EQ(get_u32(bgl, 0x0E), static_cast<std::uint32_t>(std::llround((360 - (72 + 50 / 60.0)) / 360 * 4294967296.0)));
+    for (std::size_t at = 0x12; at < 0x76; ++at)
+        ASSERT_EQ(bgl[at], '\0') << at;
+    EXPECT_EQ(get_u32(bgl, 0x76), 0x87654321U);
+
+    // The copyright text, then the container.
+    const std::string copyright = "[ZEBv1.0] Scenery made by me";
+    EXPECT_EQ(bgl.substr(0xA8, copyright.size() + 1), copyright + '\0');
+    const std::size_t c = 0xA8 + copyright.size() + 1;
+    EXPECT_EQ(get_u32(bgl, c), 1U);
+    EXPECT_EQ(get_u32(bgl, c + 8), 1U);
+    EXPECT_EQ(get_u32(bgl, c + 12), 1U);
+
+    // APLocation: N46:21:10.0000 W072:40:45.5000, 199 ft = 61 m.
+    std::size_t r = c + 16;
+    EXPECT_EQ(get_u32(bgl, r), 0x10001U);
+    EXPECT_EQ(get_u32(bgl, r + 4), 24U);
+    const double lat = 46 + 21 / 60.0 + 10 / 3600.0;
+    const double lon = -(72 + 40 / 60.0 + 45.5 / 3600.0);
+    EXPECT_EQ(s64(bgl, r + 8), std::llround(lat * units_per_degree * 65536.0) * 65536);
+    EXPECT_EQ(s64(bgl, r + 8) & 0xFFFF, 0);
+    EXPECT_EQ(get_u64(bgl, r + 16), static_cast<std::uint64_t>(std::llround((1 + lon / 360) * 281474976710656.0)) << 16);
+    EXPECT_EQ(s64(bgl, r + 24), 61LL << 32);
+
+    // ICAO_ID, then Frequency in binary-coded decimal.
+    r += 8 + 24;
+    EXPECT_EQ(get_u32(bgl, r), 0x10006U);
+    EXPECT_EQ(bgl.substr(r + 8, get_u32(bgl, r + 4)), std::string("ZZQA") + '\0');
+    r += 8 + get_u32(bgl, r + 4);
+    EXPECT_EQ(get_u32(bgl, r), 0x20001U);
+    EXPECT_EQ(get_u32(bgl, r + 8), 0x01215000U);
+    EXPECT_EQ(get_u32(bgl, r + 12), 1U);
+
+    // SetupLoc: heading 47.5, entry 1, type 0, runway 5.
+    r += 16;
+    EXPECT_EQ(get_u32(bgl, r), 0x10005U);
+    EXPECT_EQ(get_u32(bgl, r + 4), 40U);
+    EXPECT_EQ(get_u32(bgl, r + 8 + 0x18), static_cast<std::uint32_t>(std::llround(47.5 / 360 * 4294967296.0)));
+    EXPECT_EQ(get_u32(bgl, r + 8 + 0x1C), 1U);
+    EXPECT_EQ(get_u32(bgl, r + 8 + 0x20), 0U);
+    EXPECT_EQ(get_u32(bgl, r + 8 + 0x24), 5U);
+    r += 48;
+    EXPECT_EQ(get_u64(bgl, r), 0U);  // terminator
+    EXPECT_EQ(get_u32(bgl, c + 4), r + 8 - (c + 16));
+
+    // Name list: pointed at by the header, the AIRPORT entry at the container.
+    const std::size_t n = get_u32(bgl, 0x9C);
+    EXPECT_EQ(n, r + 8);
+    EXPECT_EQ(get_u32(bgl, n), 0x00030001U);
+    EXPECT_EQ(get_u32(bgl, n + 4), bgl.size() - n - 8);
+    EXPECT_EQ(get_u16(bgl, n + 8), 0x409);
+    EXPECT_EQ(get_u32(bgl, n + 0x14), 5U);
+    std::size_t e = n + 0x18;
+    const std::pair<std::uint32_t, std::string> names[] = {
+        {0x10001, "North America"}, {0x20001, "Canada"}, {0x30001, "Quebec"}, {0x40001, "Trois-Rivieres"},
+        {0x50001, "Lakeside Field"},
+    };
+    for (const auto& [kind, name] : names) {
+        const std::uint32_t length = get_u32(bgl, e + 4);
+        EXPECT_EQ(get_u32(bgl, e + 8), kind);
+        EXPECT_EQ(get_u32(bgl, e + 12), kind == 0x50001 ? c : 0U);
+        EXPECT_EQ(bgl.substr(e + 16, name.size() + 1), name + '\0');
+        EXPECT_EQ((length - 8) % 4, 0U);
+        EXPECT_GT(length - 8, name.size());
+        e += 8 + length;
+    }
+    EXPECT_EQ(e, bgl.size());
+}
+
+TEST(Assembler, FileIdFollowsTheContent)
+{
+    const std::string first = assembled(example_source());
+    EXPECT_EQ(assembled(example_source()), first);
+    std::string changed = example_source();
+    changed.replace(changed.find("Canada"), 6, "Kanada");
+    const std::string second = assembled(changed);
+    EXPECT_NE(second.substr(0x80, 16), first.substr(0x80, 16));
+    EXPECT_EQ(static_cast<unsigned char>(first[0x86]) >> 4, 5);  // a version 5 UUID
+    const auto id = file_id(first);
+    EXPECT_EQ(first.substr(0x80, 16), std::string(reinterpret_cast<const char*>(id.data()), 16));
+}
+
+TEST(Assembler, HandWrittenForms)
+{
+    const std::string hand =
+        "; a hand-written source\n"
+        "header( 1\n  N46:31 N46:11\n  W72:50 W72:30 )\n"
+        "LATRANGE(N46:31 N46:11)\n"
+        "CopyRight( [ZEBv1.0] Scenery made by me )   ; the credits\n"
+        "container( 1 1 )\n"
+        "   aplocation( N46:21:10.0000 -72:40:45.5 61 )\n"
+        "   Icao_Id( ZZQA )\n"
+        "   frequency( 1215000 atis )\n"
+        "   SetupLoc( 46.351444444444444 W072:40:52.1000 61\n      47.5 1 0 5 )\n"
+        "endc\n"
+        "namelist( 409 )\n"
+        "  nameentry( region 00 \"North America\" )\n"
+        "  NameEntry( COUNTRY 00 \"Canada\")\n"
+        "  NameEntry( STATE 00   \"Quebec\" )\n"
+        "  NameEntry( CITY 00 \"Trois-Rivieres\" )\n"
+        "  NameEntry( AIRPORT 01 \"  Lakeside Field  \" )\n"
+        "endnl\n";
+    EXPECT_EQ(assembled(hand), assembled(example_source()));
+
+    const assembly names = parse_source("Header( 1 N1 N0 E1 E0 )\nContainer( 1 7 )\nEndC\nNameList( 409 )\n"
+                                        "NameEntry( AIRPORT 07 \"Say \"hi\"; (yes) \xE9t\xE9\" ) ; done\nEndNL\n");
+    ASSERT_TRUE(names.ok()) << error_text(names.errors.front());
+    EXPECT_EQ(names.model.name_lists[0].entries[0].name, "Say \"hi\"; (yes) \xE9t\xE9");
+}
+
+TEST(Assembler, Errors)
+{
+    const std::string head = "Header( 1 N46:31 N46:11 W72:50 W72:30 )\n";
+    const std::string loc = "N46:21:05.2 W072:40:52.1";
+    struct row { std::string source; int line; std::string message; };
+    const std::vector<row> rows = {
+        {head + "Frobnicate( 1 )\n", 2, "Line 2: Frobnicate: unknown command"},
+        {head + "Container( 1 1 )\nSetupLoc( " + loc + " 61 47.5 1 0 )\nEndC\n", 3,
+         "Line 3: SetupLoc: expects 7 parameters, found 6"},
+        {head + "Container( 1 1 )\nAPLocation( N91:00 W072:40 61 )\nEndC\n", 3,
+         "Line 3: APLocation: latitude out of range (90 degrees at most): N91:00"},
+        {head + "Container( 1 1 )\nAPLocation( N46:61 W072:40 61 )\nEndC\n", 3,
+         "Line 3: APLocation: latitude minutes and seconds must be from 0 to 60: \"46:61\""},
+        {head + "Container( 1 1 )\nAPLocation( E46:00 W072:40 61 )\nEndC\n", 3,
+         "Line 3: APLocation: latitude expected, found \"E46:00\""},
+        {head + "Container( 1 1 )\nAPLocation( N46:00 W181:00 61 )\nEndC\n", 3,
+         "Line 3: APLocation: longitude out of range (180 degrees at most): W181:00"},
+        {head + "Container( 1 1 )\nAPLocation( N46:00 W072:40 40000 )\nEndC\n", 3,
+         "Line 3: APLocation: elevation out of range (-32768 to 32767 metres): 40000"},
+        {head + "Container( 1 1 )\nAPLocation( N46:00 W072:40 high )\nEndC\n", 3,
+         "Line 3: APLocation: invalid elevation \"high\""},
+        {head + "Container( 1 1 )\nSetupLoc( " + loc + " 61 360 1 0 5 )\nEndC\n", 3,
+         "Line 3: SetupLoc: heading out of range (0 to below 360): 360"},
+        {head + "Container( 1 1 )\nSetupLoc( " + loc + " 61 47.5 1 0 37 )\nEndC\n", 3,
+         "Line 3: SetupLoc: runway number out of range (1 to 36): 37"},
+        {head + "Container( 1 1 )\nSetupLoc( " + loc + " 61 47.5 1 5 5 )\nEndC\n", 3,
+         "Line 3: SetupLoc: runway type out of range (0 to 4): 5"},
+        {head + "Container( 1 1 )\nFrequency( 1400000 ATIS )\nEndC\n", 3,
+         "Line 3: Frequency: frequency out of range (108.000 to 137.000 MHz): 1400000"},
+        {head + "SetupLoc( " + loc + " 61 47.5 1 0 5 )\n", 2, "Line 2: SetupLoc: SetupLoc outside a Container"},
+        {head + "NameEntry( CITY 00 \"x\" )\n", 2, "Line 2: NameEntry: NameEntry outside a NameList"},
+        {head + "Container( 1 1 )\n", 2, "Line 2: Container: Container not closed"},
+        {head + "NameList( 409 )\n", 2, "Line 2: NameList: NameList not closed"},
+        {head + "EndC\n", 2, "Line 2: EndC: EndC without a Container"},
+        {"LatRange( N1 N2 )\n" + head, 1, "Line 1: LatRange: Header missing: the source must begin with Header"},
+        {"", 0, "Line 0: Header missing: the source is empty"},
+        {head + "NameList( 409 )\nNameEntry( AIRPORT 02 \"x\" )\nEndNL\n", 3,
+         "Line 3: NameEntry: AIRPORT entry 2 names no container"},
+        {head + "ICAO_ID( ZZQA \n", 2, "Line 2: ICAO_ID: no closing parenthesis"},
+    };
+    for (const row& r : rows) {
+        const assembly a = parse_source(r.source);
+        ASSERT_FALSE(a.errors.empty()) << r.source;
+        EXPECT_EQ(a.errors.front().line, r.line) << r.source;
+        EXPECT_EQ(error_text(a.errors.front()), r.message) << r.source;
+    }
+}
+
+TEST(Assembler, CommandLineLogAndNoBglOnError)
+{
+    test::temp_folder folder;
+    const fs::path source = folder.write("temp.&&&", example_source());
+    const fs::path bgl = folder / "MYAPT.bgl";
+    std::ostringstream out, err;
+    // The save pads its command line with blanks.
+    EXPECT_EQ(run_scasm({source.string(), bgl.string(), "-l", "   ", ""}, folder.path(), out, err), 0) << err.str();
+    EXPECT_EQ(test::file_bytes(folder / "scaerror.log"), "Compilation status: OK\r\n");
+    const std::string good = test::file_bytes(bgl);
+    EXPECT_EQ(good, assembled(example_source()));
+
+    folder.write("temp.&&&", example_source() + "Bogus( 1 )\r\n");
+    EXPECT_EQ(run_scasm({source.string(), bgl.string(), "-l"}, folder.path(), out, err), 1);
+    EXPECT_EQ(test::file_bytes(folder / "scaerror.log"), "Line 25: Bogus: unknown command\r\nCompilation status: failed\r\n");
+    EXPECT_EQ(test::file_bytes(bgl), good);
+    EXPECT_FALSE(fs::exists(folder / "MYAPT.bgl.zebtmp"));
+
+    fs::remove(folder / "scaerror.log");
+    EXPECT_EQ(run_scasm({(folder / "none.src").string(), (folder / "x.bgl").string()}, folder.path(), out, err), 1);
+    EXPECT_FALSE(fs::exists(folder / "scaerror.log"));
+    EXPECT_FALSE(fs::exists(folder / "x.bgl"));
+    EXPECT_NE(err.str().find("cannot read the source file"), std::string::npos);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {}, {"a"}, {"a", "b", "c"}, {"a", "b", "-x"}, {"--dump"}}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(run_scasm(bad, folder.path(), o, e), 2);
+        EXPECT_NE(e.str().find("usage"), std::string::npos);
+    }
+}
+
+TEST(Assembler, DumpRoundTrips)
+{
+    const airport_table full = test::full_table();
+    for (const std::string& source : {example_source(), make_scasm_source(full, "Scenery made by me").text}) {
+        const std::string bgl = assembled(source);
+        const bgl_reading reading = read_bgl(bgl);
+        ASSERT_TRUE(reading.model) << reading.problem;
+        const std::string dump = dump_text(reading);
+        EXPECT_EQ(assembled(dump), bgl);
+    }
+    airport_table southern;
+    test::put_example_airport(southern);
+    southern.airport(1).latitude = "S33d52m07.6800";
+    southern.airport(1).longitude = "E151d12m33.4800";
+    const std::string bgl = assembled(make_scasm_source(southern, "").text);
+    EXPECT_EQ(assembled(dump_text(read_bgl(bgl))), bgl);
+}
+
+TEST(Assembler, DumpShowsUnknownRecordsInHex)
+{
+    bgl_model model = parse_source(example_source()).model;
+    model.containers[0].records.push_back({0x12345, std::string("\x01\x02\xFF", 3)});
+    const std::string bgl = bgl_bytes(model);
+    const std::string dump = dump_text(read_bgl(bgl));
+    EXPECT_NE(dump.find("RawRecord( 0x00012345 0102FF )"), std::string::npos) << dump;
+    EXPECT_EQ(assembled(dump), bgl);
+}
+
+TEST(Assembler, DumpRefusesDamagedFiles)
+{
+    const std::string bgl = assembled(example_source());
+    const std::vector<std::string> damaged = {
+        "", "not a bgl", bgl.substr(0, 0xA0), bgl.substr(0, bgl.size() - 3),
+        std::string(bgl).replace(0x76, 4, "ABCD"),
+        std::string(bgl).replace(0x9C, 4, std::string("\xFF\xFF\x00\x00", 4)),
+    };
+    for (const std::string& bytes : damaged) {
+        const bgl_reading reading = read_bgl(bytes);
+        EXPECT_FALSE(reading.model) << bytes.size();
+        EXPECT_FALSE(reading.problem.empty());
+    }
+    test::temp_folder folder;
+    const fs::path path = folder.write("BAD.bgl", "garbage");
+    std::ostringstream out, err;
+    EXPECT_EQ(run_scasm({"--dump", path.string()}, folder.path(), out, err), 1);
+    EXPECT_NE(err.str().find("damaged or no airport directory BGL file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeb::scasm

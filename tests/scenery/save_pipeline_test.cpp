@@ -1,0 +1,136 @@
+#include "data/failure.h"
+#include "data/file_io.h"
+#include "scenery/save_pipeline.h"
+#include "support/example_table.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+// A program folder with a stand-in assembler script of the test's own.
+struct save_fixture {
+    test::temp_folder root;
+    fs::path program = root / "prog dir $HOME;x";
+    fs::path scenery = root / "scenery";
+    session s{program};
+
+    explicit save_fixture(const std::string& assembler_script = {})
+    {
+        fs::create_directories(program);
+        fs::create_directories(scenery);
+        if (!assembler_script.empty()) {
+            const fs::path script = program / "scasm";
+            root.write(fs::relative(script, root.path()).string(), "#!/bin/sh\n" + assembler_script);
+            fs::permissions(script, fs::perms::owner_all);
+        }
+        s.settings.scenery_folder = scenery.string() + "  ";
+        s.settings.credits = "me";
+        test::put_example_airport(s.table, 1);
+        s.dirty = true;
+    }
+};
+
+const char* writes_log(const char* line)
+{
+    static std::string script;
+    script = std::string("printf '") + line + "\\r\\n' > \"$(dirname \"$0\")/scaerror.log\"\n";
+    return script.c_str();
+}
+
+TEST(SavePipeline, OutcomesOfStandInAssemblers)
+{
+    struct row { std::string script; bool started; bool compiled; std::vector<std::string> messages; bool dirty; };
+    const std::vector<row> rows = {
+        {writes_log("x\\r\\nCompilation Status: OK"), true, true, {}, false},
+        {writes_log("compilation status: failed"), true, false, {"Scasm compilation failed"}, false},
+        {"exit 3\n", true, false, {"Scasm compilation failed - error  53"}, false},
+    };
+    for (const row& r : rows) {
+        save_fixture f(r.script);
+        const build_outcome outcome = save_file(f.s, "MYAPT.ZEB", f.root / "MYAPT.ZEB");
+        EXPECT_EQ(outcome.started, r.started) << r.script;
+        EXPECT_EQ(outcome.compiled, r.compiled) << r.script;
+        std::vector<std::string> texts;
+        for (const save_message& m : outcome.messages)
+            texts.push_back(m.text);
+        EXPECT_EQ(texts, r.messages) << r.script;
+        EXPECT_EQ(f.s.dirty, r.dirty);
+        EXPECT_FALSE(fs::exists(f.program / "temp.&&&"));
+        EXPECT_FALSE(fs::exists(f.program / "scaerror.log"));
+        EXPECT_EQ(test::file_bytes(f.root / "MYAPT.ZEB"), test::crlf_joined(test::example_project_lines()));
+    }
+}
+
+TEST(SavePipeline, AssemblerThatCannotStart)
+{
+    save_fixture f;
+    const build_outcome outcome = save_file(f.s, "MYAPT.ZEB", f.root / "MYAPT.ZEB");
+    EXPECT_FALSE(outcome.started);
+    ASSERT_EQ(outcome.messages.size(), 2U);
+    EXPECT_EQ(outcome.messages[0].caption, "Olta");
+    EXPECT_EQ(outcome.messages[0].icon, message_icon::information);
+    EXPECT_EQ(outcome.messages[0].text, "Shelled process general error : " + outcome.command_line);
+    EXPECT_EQ(outcome.messages[1].text, "Scasm compilation failed");
+    EXPECT_TRUE(f.s.dirty);
+    const std::string expected = (f.program / "scasm").string() + " " + (f.program / "temp.&&&").string() + " "
+        + (f.scenery / "MYAPT.bgl").string() + " -l";
+    EXPECT_EQ(outcome.command_line, expected + std::string(255 - expected.size(), ' '));
+}
+
+TEST(SavePipeline, ArgumentsReachTheAssemblerUnchanged)
+{
+    save_fixture f("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+    f.s.settings.scenery_folder = "  " + (f.root / "my scenery;$(rm -rf x)").string();
+    fs::create_directories(f.root / "my scenery;$(rm -rf x)");
+    save_file(f.s, "A_1.ZEB", f.root / "A_1.ZEB");
+    EXPECT_EQ(test::file_bytes(f.program / "args.txt"),
+              (f.program / "temp.&&&").string() + "\n" + (f.root / "my scenery;$(rm -rf x)" / "A_1.bgl").string()
+                  + "\n-l\n");
+}
+
+TEST(SavePipeline, WarningListOfAirportsWithoutRunways)
+{
+    airport_table table;
+    for (int i = 1; i <= 8; ++i)
+        test::put_example_airport(table, i);
+    table.airport(3).runway(1) = runway_entry{};
+    table.airport(3).description = "Third";
+    table.airport(7).runway(1) = runway_entry{};
+    table.airport(7).description = "Seventh";
+    EXPECT_EQ(airports_without_runways(table),
+              (std::vector<std::string>{"Sequence: 03 - Description: Third", "Sequence: 07 - Description: Seventh"}));
+}
+
+TEST(SavePipeline, ProjectFileFailureStopsTheSave)
+{
+    save_fixture f(writes_log("Compilation status: OK"));
+    EXPECT_THROW(save_file(f.s, "MYAPT.ZEB", f.root / "missing" / "MYAPT.ZEB"), failure);
+    EXPECT_TRUE(f.s.dirty);
+    EXPECT_FALSE(fs::exists(f.program / "temp.&&&"));
+}
+
+TEST(SavePipeline, WholeSaveWithTheRealAssembler)
+{
+    save_fixture f;
+    fs::copy_file(ZEB_SCASM, f.program / "scasm");
+    test::put_example_airport(f.s.table, 2);
+    f.s.table.airport(2).runway(1) = runway_entry{};
+    const build_outcome outcome = save_file(f.s, "MYAPT.ZEB", f.root / "MYAPT.ZEB");
+    EXPECT_TRUE(outcome.compiled);
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_EQ(outcome.warning_list, std::vector<std::string>{"Sequence: 02 - Description: Lakeside Field"});
+    EXPECT_FALSE(f.s.dirty);
+    const std::string bgl = test::file_bytes(f.scenery / "MYAPT.bgl");
+    ASSERT_GT(bgl.size(), 0xA8U);
+    EXPECT_EQ(bgl.substr(0x76, 4), std::string("\x21\x43\x65\x87", 4));
+    EXPECT_NE(bgl.find("Lakeside Field"), std::string::npos);
+    EXPECT_FALSE(fs::exists(f.program / "scaerror.log"));
+    EXPECT_FALSE(fs::exists(f.program / "temp.&&&"));
+}
+
+}  // namespace
+}  // namespace zeb
