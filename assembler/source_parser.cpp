@@ -116,8 +116,8 @@ struct command {
     int line = 0;
     std::string name;        // as written
     std::string key;         // lower case
-    std::vector<std::string> parameters;
-    std::string raw;         // the text between the parentheses
+    std::vector<std::string_view> parameters;  // views into the source
+    std::string_view raw;    // the text between the parentheses
     bool has_parentheses = false;
 };
 
@@ -232,56 +232,58 @@ std::optional<command> parser::next_command()
                 advance();
             return c;
         }
-        c.raw = std::string(text_.substr(at_, close - at_));
+        c.raw = text_.substr(at_, close - at_);
         while (at_ <= close)
             advance();
         return c;
     }
-    std::string current;
+    std::size_t token = std::string_view::npos;  // start of the parameter being read
     auto flush = [&] {
-        if (!current.empty())
-            c.parameters.push_back(std::move(current));
-        current.clear();
+        if (token != std::string_view::npos)
+            c.parameters.push_back(text_.substr(token, at_ - token));
+        token = std::string_view::npos;
     };
     while (at_ < text_.size()) {
-        const char ch = peek();
+        const char ch = text_[at_];
         if (ch == ')') {
-            c.raw = std::string(text_.substr(raw_start, at_ - raw_start));
-            advance();
             flush();
+            c.raw = text_.substr(raw_start, at_ - raw_start);
+            ++at_;
             return c;
         }
         if (quoted && ch == '"') {
             // A name runs from its first to the last double quote of the line.
+            flush();
             std::size_t line_end = text_.find('\n', at_);
             if (line_end == std::string_view::npos)
                 line_end = text_.size();
             const std::size_t last = text_.substr(0, line_end).rfind('"');
-            flush();
-            current = std::string(text_.substr(at_, last - at_ + 1));
-            while (at_ <= last)
-                advance();
+            token = at_;
+            at_ = last + 1;
             flush();
             continue;
         }
         if (ch == ';') {
             flush();
-            while (at_ < text_.size() && peek() != '\n')
-                advance();
+            while (at_ < text_.size() && text_[at_] != '\n')
+                ++at_;
             continue;
         }
         if (is_blank(ch)) {
             flush();
+            if (ch == '\n')
+                ++line_;
         } else if (ch == '(') {
+            flush();
             error(c, "no closing parenthesis");
             return c;
-        } else {
-            current += ch;
+        } else if (token == std::string_view::npos) {
+            token = at_;
         }
-        advance();
+        ++at_;
     }
-    error(c, "no closing parenthesis");
     flush();
+    error(c, "no closing parenthesis");
     return c;
 }
 
@@ -318,17 +320,17 @@ void parser::position_record(command& c, std::uint32_t kind)
     if (!lat)
         return error(c, cause);
     if (std::fabs(*lat) > 90)
-        return error(c, "latitude out of range (90 degrees at most): " + c.parameters[0]);
+        return error(c, "latitude out of range (90 degrees at most): " + std::string(c.parameters[0]));
     const auto lon = coordinate(c.parameters[1], axis::longitude, cause);
     if (!lon)
         return error(c, cause);
     if (std::fabs(*lon) > 180)
-        return error(c, "longitude out of range (180 degrees at most): " + c.parameters[1]);
+        return error(c, "longitude out of range (180 degrees at most): " + std::string(c.parameters[1]));
     const auto elevation = number(c.parameters[2]);
     if (!elevation)
-        return error(c, "invalid elevation \"" + c.parameters[2] + "\"");
+        return error(c, "invalid elevation \"" + std::string(c.parameters[2]) + "\"");
     if (*elevation < -32768 || *elevation > 32767)
-        return error(c, "elevation out of range (-32768 to 32767 metres): " + c.parameters[2]);
+        return error(c, "elevation out of range (-32768 to 32767 metres): " + std::string(c.parameters[2]));
     record r{kind, {}};
     put_u64(r.payload, static_cast<std::uint64_t>(latitude_record(*lat)));
     put_u64(r.payload, longitude_record(*lon));
@@ -336,18 +338,18 @@ void parser::position_record(command& c, std::uint32_t kind)
     if (setup) {
         const auto heading = number(c.parameters[3]);
         if (!heading)
-            return error(c, "invalid heading \"" + c.parameters[3] + "\"");
+            return error(c, "invalid heading \"" + std::string(c.parameters[3]) + "\"");
         if (*heading < 0 || *heading >= 360)
-            return error(c, "heading out of range (0 to below 360): " + c.parameters[3]);
+            return error(c, "heading out of range (0 to below 360): " + std::string(c.parameters[3]));
         const auto entry = whole_number(c.parameters[4]);
         if (!entry || *entry < 0 || *entry > 0xFFFF)
-            return error(c, "invalid entry kind \"" + c.parameters[4] + "\"");
+            return error(c, "invalid entry kind \"" + std::string(c.parameters[4]) + "\"");
         const auto type = whole_number(c.parameters[5]);
         if (!type || *type < 0 || *type > 4)
-            return error(c, "runway type out of range (0 to 4): " + c.parameters[5]);
+            return error(c, "runway type out of range (0 to 4): " + std::string(c.parameters[5]));
         const auto runway = whole_number(c.parameters[6]);
         if (!runway || *runway < 1 || *runway > 36)
-            return error(c, "runway number out of range (1 to 36): " + c.parameters[6]);
+            return error(c, "runway number out of range (1 to 36): " + std::string(c.parameters[6]));
         put_u32(r.payload, heading_units(*heading));
         put_u32(r.payload, static_cast<std::uint32_t>(*entry));
         put_u32(r.payload, static_cast<std::uint32_t>(*type));
@@ -373,7 +375,7 @@ void parser::handle(command& c)
             return;
         const auto type = whole_number(c.parameters[0]);
         if (!type || *type < 0 || *type > 0xFFFF)
-            return error(c, "invalid type \"" + c.parameters[0] + "\"");
+            return error(c, "invalid type \"" + std::string(c.parameters[0]) + "\"");
         model.world_set = static_cast<std::uint16_t>(*type);
         std::string cause;
         for (int i = 0; i < 2; ++i) {
@@ -398,7 +400,7 @@ void parser::handle(command& c)
         if (!expect_count(c, 2))
             return;
         std::string cause;
-        for (const std::string& p : c.parameters)
+        for (const std::string_view p : c.parameters)
             if (!coordinate(p, axis::latitude, cause))
                 return error(c, cause);
         return;
@@ -424,11 +426,11 @@ void parser::handle(command& c)
         const auto kind = whole_number(c.parameters[0]);
         const auto number_value = whole_number(c.parameters[1]);
         if (!kind || *kind < 0 || *kind > 0xFFFFFFFFLL)
-            return error(c, "invalid container kind \"" + c.parameters[0] + "\"");
+            return error(c, "invalid container kind \"" + std::string(c.parameters[0]) + "\"");
         if (!number_value || *number_value < 0 || *number_value > 0xFFFFFFFFLL)
-            return error(c, "invalid container number \"" + c.parameters[1] + "\"");
+            return error(c, "invalid container number \"" + std::string(c.parameters[1]) + "\"");
         if (!container_numbers_.insert(static_cast<std::uint32_t>(*number_value)).second)
-            error(c, "container number " + c.parameters[1] + " given twice");
+            error(c, "container number " + std::string(c.parameters[1]) + " given twice");
         model.containers.push_back({static_cast<std::uint32_t>(*kind), static_cast<std::uint32_t>(*number_value), {}});
         open_container_ = model.containers.size() - 1;
         open_container_line_ = c.line;
@@ -447,7 +449,7 @@ void parser::handle(command& c)
     if (c.key == "icao_id") {
         if (!in_container(c) || !expect_count(c, 1))
             return;
-        record r{kind_icao_id, c.parameters[0]};
+        record r{kind_icao_id, std::string(c.parameters[0])};
         r.payload += '\0';
         model.containers[*open_container_].records.push_back(std::move(r));
         return;
@@ -457,16 +459,16 @@ void parser::handle(command& c)
             return;
         const auto value = whole_number(c.parameters[0]);
         if (!value)
-            return error(c, "invalid frequency \"" + c.parameters[0] + "\"");
+            return error(c, "invalid frequency \"" + std::string(c.parameters[0]) + "\"");
         if (*value < 1080000 || *value > 1370000)
-            return error(c, "frequency out of range (108.000 to 137.000 MHz): " + c.parameters[0]);
+            return error(c, "frequency out of range (108.000 to 137.000 MHz): " + std::string(c.parameters[0]));
         std::uint32_t kind = 0;
         if (lower(c.parameters[1]) == "atis") {
             kind = 1;
         } else if (const auto k = whole_number(c.parameters[1]); k && *k >= 0 && *k <= 0xFFFF) {
             kind = static_cast<std::uint32_t>(*k);
         } else {
-            return error(c, "unknown frequency kind \"" + c.parameters[1] + "\"");
+            return error(c, "unknown frequency kind \"" + std::string(c.parameters[1]) + "\"");
         }
         record r{kind_frequency, {}};
         put_u32(r.payload, frequency_bcd(static_cast<std::uint32_t>(*value)));
@@ -478,11 +480,11 @@ void parser::handle(command& c)
         if (!in_container(c) || !expect_count(c, 2))
             return;
         std::uint32_t kind = 0;
-        const std::string& k = c.parameters[0];
+        const std::string_view k = c.parameters[0];
         const auto [end, ec] = std::from_chars(k.data() + (k.rfind("0x", 0) == 0 ? 2 : 0), k.data() + k.size(), kind, 16);
         if (ec != std::errc() || end != k.data() + k.size())
-            return error(c, "invalid record kind \"" + k + "\"");
-        const std::string& hex = c.parameters[1] == "-" ? std::string() : c.parameters[1];
+            return error(c, "invalid record kind \"" + std::string(k) + "\"");
+        const std::string_view hex = c.parameters[1] == "-" ? std::string_view() : c.parameters[1];
         if (hex.size() % 2 != 0)
             return error(c, "invalid payload: an even number of hexadecimal digits expected");
         record r{kind, {}};
@@ -508,10 +510,10 @@ void parser::handle(command& c)
         if (!expect_count(c, 1))
             return;
         unsigned language = 0;
-        const std::string& p = c.parameters[0];
+        const std::string_view p = c.parameters[0];
         const auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), language, 16);
         if (ec != std::errc() || end != p.data() + p.size() || language > 0xFFFF)
-            return error(c, "invalid language \"" + p + "\"");
+            return error(c, "invalid language \"" + std::string(p) + "\"");
         model.name_lists.push_back({static_cast<std::uint16_t>(language), {}});
         open_list_ = model.name_lists.size() - 1;
         open_list_line_ = c.line;
@@ -537,14 +539,14 @@ void parser::handle(command& c)
             if (lower(c.parameters[0]) == word)
                 kind = code;
         if (kind == 0)
-            return error(c, "unknown name kind \"" + c.parameters[0] + "\"");
+            return error(c, "unknown name kind \"" + std::string(c.parameters[0]) + "\"");
         const auto value = whole_number(c.parameters[1]);
         if (!value || *value < 0 || *value > 0xFFFFFFFFLL)
-            return error(c, "invalid value \"" + c.parameters[1] + "\"");
-        const std::string& quoted = c.parameters[2];
+            return error(c, "invalid value \"" + std::string(c.parameters[1]) + "\"");
+        const std::string_view quoted = c.parameters[2];
         if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
             return error(c, "name in double quotes expected");
-        const std::string_view name = trimmed(std::string_view(quoted).substr(1, quoted.size() - 2));
+        const std::string_view name = trimmed(quoted.substr(1, quoted.size() - 2));
         if (name.find('\0') != std::string_view::npos)
             return error(c, "NUL character in the name");
         if (kind == name_airport)
