@@ -1,0 +1,161 @@
+// The "&File" menu: New, Load, Save and Exit, the unsaved-work question,
+// the file name rules, and the save with its messages.
+#include "app/main_window.h"
+
+#include "data/project_file.h"
+#include "scenery/save_pipeline.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QListWidget>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+const QString zeb_filter = QStringLiteral("ZEB files(*.ZEB)");
+const QStringList zeb_patterns = {QStringLiteral("*.ZEB"), QStringLiteral("*.zeb"), QStringLiteral("*.Zeb")};
+
+fs::path to_path(const QString& path)
+{
+    return fs::path(path.toStdString());
+}
+
+// The file a save writes for a chosen path: the upper-case title in the
+// chosen folder, or the file already there whose name differs only in case.
+QString save_target(const QString& chosen_path, const QString& upper_title)
+{
+    const QDir folder = QFileInfo(chosen_path).absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.compare(upper_title, Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    return folder.filePath(upper_title);
+}
+
+// What the failure of a command leaves: busy cleared, the error shown.
+template <typename Work>
+void guarded(main_window& w, Work&& work)
+{
+    try {
+        work();
+    } catch (const failure& f) {
+        w.current_session().busy = false;
+        w.report_error(f);
+    }
+}
+
+}  // namespace
+
+void main_window::new_file()
+{
+    if (!may_drop_work("Start with a new airport"))
+        return;
+    clear_all();
+}
+
+void main_window::load_file()
+{
+    if (!may_drop_work("Load a new airport"))
+        return;
+    file_dialog_setup setup;
+    setup.title = "Load airport file";
+    setup.filter_description = zeb_filter;
+    setup.patterns = zeb_patterns;
+    setup.default_suffix = "ZEB";
+    setup.folder = QString::fromStdString(session_.program_folder.string());
+    for (;;) {
+        const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
+        if (!chosen)
+            return;
+        const QString title = chosen->title.toUpper();
+        const QString path = chosen->path.toUpper();
+        if (path.trimmed().size() <= 4 || !path.endsWith(".ZEB"))
+            continue;
+        session_.last_file_title = to_cp1252(title);
+        guarded(*this, [&] { load_airport(to_cp1252(title), to_path(chosen->path)); });
+        return;
+    }
+}
+
+void main_window::save_file_command()
+{
+    file_dialog_setup setup;
+    setup.title = "Save airport file";
+    setup.filter_description = zeb_filter;
+    setup.patterns = zeb_patterns;
+    setup.default_suffix = "ZEB";
+    setup.folder = QString::fromStdString(session_.program_folder.string());
+    setup.proposed_name = session_.last_file_title.empty() ? "*.ZEB" : from_cp1252(session_.last_file_title);
+    setup.overwrite_prompt = true;
+    setup.create_prompt = true;
+    for (;;) {
+        const std::optional<chosen_file> chosen = tk_.save_file(this, setup);
+        if (!chosen)
+            return;
+        const QString title = chosen->title.toUpper();
+        const QString path = chosen->path.toUpper();
+        const QString trimmed = path.trimmed();
+        // The proposed pattern itself is no file name, with or without its folder.
+        if (trimmed == "*.ZEB" || title.trimmed() == "*.ZEB" || trimmed.size() <= 4 || !path.endsWith(".ZEB"))
+            continue;
+        const QString base = title.left(title.indexOf('.')).trimmed();
+        QString refusal;
+        if (base.size() > 8)
+            refusal = "Invalid file name length. Maximum file lenght is 8 characters";
+        else if (title.contains(' '))
+            refusal = "Invalid file name, the file name has at least one blank character";
+        else if (base.contains('-'))
+            refusal = "Invalid file name, do not use any special characters as '-' or other in the file name";
+        if (!refusal.isEmpty()) {
+            tk_.tell(this, refusal);
+            continue;
+        }
+        killl();
+        guarded(*this, [&] { save_file(to_cp1252(title), to_path(save_target(chosen->path, title))); });
+        killl();
+        return;
+    }
+}
+
+void main_window::exit_program()
+{
+    if (!may_drop_work("Start with a new airport"))
+        return;
+    leaving_ = true;
+    close();
+}
+
+void main_window::load_airport(const std::string&, const fs::path& fileandpath)
+{
+    busy_pointer pointer(tk_);
+    clear_all();
+    read_project_file(session_.table, fileandpath);
+    show_data();
+}
+
+void main_window::save_file(const std::string& filename, const fs::path& fileandpath)
+{
+    name_list_->clear();
+    warning_list_->clear();
+    busy_pointer pointer(tk_);
+    const build_outcome outcome = zeb::save_file(session_, filename, fileandpath);
+    for (const std::string& name : outcome.name_list)
+        name_list_->addItem(from_cp1252(name));
+    for (const std::string& warning : outcome.warning_list)
+        warning_list_->addItem(from_cp1252(warning));
+    static const box_icon icons[] = {box_icon::none, box_icon::information, box_icon::exclamation,
+                                     box_icon::question};
+    for (const save_message& m : outcome.messages)
+        tk_.tell(this, from_cp1252(m.text), m.caption.empty() ? program_title : from_cp1252(m.caption),
+                 icons[static_cast<int>(m.icon)]);
+    if (outcome.started && warning_list_->count() > 0) {
+        place_warning_panel();
+        warning_->setEnabled(true);
+        warning_->setVisible(true);
+    }
+}
+
+}  // namespace zeb

@@ -1,0 +1,325 @@
+#include "app/main_window.h"
+
+#include "app/about_dialog.h"
+#include "app/settings_file.h"
+#include "geo/numbers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zeb {
+namespace {
+
+constexpr int column_twips[] = {250, 1000, 1100, 1400, 1600, 1600, 1700};
+const char* const column_headings[] = {"Region", "Country", "City", "Latitude", "Longitude", "Airport description"};
+
+// A placeholder for the airport editor until the editors are built in.
+void placeholder_editor(main_window& w)
+{
+    QDialog editor(&w);
+    editor.setObjectName("airport");
+    editor.setWindowTitle("Zebrune - sequence number " + from_cp1252(number_text(w.current_session().current_airport)));
+    auto* layout = new QVBoxLayout(&editor);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &editor);
+    layout->addWidget(new QLabel("The airport editor is not available yet.", &editor));
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &editor, &QDialog::reject);
+    w.kit().show_modal(editor);
+}
+
+}  // namespace
+
+int twips_to_pixels(int twips, const QWidget* widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return twips * dpi / 1440;
+}
+
+main_window::main_window(session& s, toolkit& tk, QWidget* parent)
+    : QMainWindow(parent), session_(s), tk_(tk)
+{
+    open_airport_editor = placeholder_editor;
+    setObjectName("main");
+    setWindowTitle(program_title);
+    build_layout();
+    build_menus();
+    run_startup();
+}
+
+void main_window::build_layout()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    grid_ = new QTableWidget(airport_slots, 6, central);
+    grid_->setObjectName("Grid1");
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setCornerButtonEnabled(false);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->verticalHeader()->setHighlightSections(false);
+    auto* corner = new QLabel("No", grid_);
+    corner->setObjectName("Grid1_corner");
+    corner->setAlignment(Qt::AlignCenter);
+    layout->addWidget(grid_, 1);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { list_clicked(row + 1); });
+
+    auto* bottom = new QHBoxLayout;
+    auto* mode = new QGroupBox("Mode", central);
+    mode->setObjectName("Mode");
+    auto* mode_layout = new QHBoxLayout(mode);
+    add_edit_ = new QRadioButton("Add/Edit airport", mode);
+    add_edit_->setObjectName("rm(1)");
+    erase_ = new QRadioButton("Erase airport", mode);
+    erase_->setObjectName("rm(2)");
+    add_edit_->setChecked(true);
+    mode_layout->addWidget(add_edit_);
+    mode_layout->addWidget(erase_);
+    connect(add_edit_, &QRadioButton::clicked, this, [this] { mode_clicked(1); });
+    connect(erase_, &QRadioButton::clicked, this, [this] { mode_clicked(2); });
+    add_airport_ = new QPushButton("Add airport", central);
+    add_airport_->setObjectName("Command1");
+    connect(add_airport_, &QPushButton::clicked, this, &main_window::add_airport);
+    bottom->addWidget(mode);
+    bottom->addStretch(1);
+    bottom->addWidget(add_airport_);
+    layout->addLayout(bottom);
+
+    // The list that holds the source's name list while a save writes it.
+    name_list_ = new QListWidget(central);
+    name_list_->setObjectName("List1");
+    name_list_->setVisible(false);
+    name_list_->setEnabled(false);
+
+    warning_ = new QGroupBox("Warning", central);
+    warning_->setObjectName("ww");
+    auto* warning_layout = new QVBoxLayout(warning_);
+    auto* notice = new QLabel(
+        "The following list of airports do NOT have any runways. You need to enter at least une runway per "
+        "Airport in order to make it work in the ZEB menu selection of your Flight Simulator.",
+        warning_);
+    notice->setObjectName("ww_notice");
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setStyleSheet("color: red; font-weight: bold;");
+    warning_list_ = new QListWidget(warning_);
+    warning_list_->setObjectName("List2");
+    auto* ok = new QPushButton("Ok", warning_);
+    ok->setObjectName("ww_ok");
+    warning_layout->addWidget(notice);
+    warning_layout->addWidget(warning_list_, 1);
+    warning_layout->addWidget(ok, 0, Qt::AlignCenter);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        warning_->setEnabled(false);
+        warning_->setVisible(false);
+    });
+    warning_->setVisible(false);
+    warning_->setAutoFillBackground(true);
+    setCentralWidget(central);
+
+    int width = 0;
+    for (const int twips : column_twips)
+        width += twips_to_pixels(twips, this);
+    resize(width + 60, 560);
+}
+
+void main_window::build_menus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("mnuFile");
+    auto add = [this](QMenu* menu, const QString& caption, void (main_window::*command)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(caption);
+        connect(action, &QAction::triggered, this, command);
+    };
+    add(file, "&New file", &main_window::new_file);
+    add(file, "&Load file", &main_window::load_file);
+    add(file, "&Save file", &main_window::save_file_command);
+    file->addSeparator();
+    add(file, "E&xit", &main_window::exit_program);
+
+    auto top = [this](const QString& caption, std::function<void()> command) {
+        QAction* action = menuBar()->addAction(caption);
+        action->setObjectName(caption);
+        connect(action, &QAction::triggered, this, std::move(command));
+    };
+    top("Program &Setup", [this] {
+        if (open_setup)
+            open_setup(*this);
+    });
+    top("&About", [this] { show_about(); });
+    top("&Help", [this] {
+        if (open_help)
+            open_help(*this);
+    });
+}
+
+void main_window::lay_out_list()
+{
+    QStringList numbers;
+    for (int r = 1; r <= airport_slots; ++r)
+        numbers << from_cp1252(zero_padded(r, 2));
+    grid_->setVerticalHeaderLabels(numbers);
+    QStringList headings;
+    for (const char* heading : column_headings)
+        headings << heading;
+    grid_->setHorizontalHeaderLabels(headings);
+    grid_->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(column_twips[0], this), 24));
+    for (int c = 1; c <= 6; ++c)
+        grid_->setColumnWidth(c - 1, twips_to_pixels(column_twips[c], this));
+    auto* corner = grid_->findChild<QLabel*>("Grid1_corner");
+    corner->setGeometry(grid_->frameWidth(), grid_->frameWidth(), grid_->verticalHeader()->width(),
+                        grid_->horizontalHeader()->sizeHint().height());
+    corner->raise();
+}
+
+void main_window::run_startup()
+{
+    busy_pointer pointer(tk_);
+    const startup_settings read = read_settings_at_startup(session_.program_folder);
+    session_.settings = read.values;
+    if (read.error)
+        report_error(*read.error);
+    session_.dirty = false;
+    session_.result_flag = false;
+    session_.airport_mode = 1;
+    lay_out_list();
+    clear_all();
+    killl();
+    session_.busy = false;
+}
+
+void main_window::show_row(int slot)
+{
+    const airport_entry& a = session_.table.airport(slot);
+    const std::string texts[] = {a.region, a.country, a.city, a.latitude.str(), a.longitude.str(), a.description};
+    for (int c = 0; c < 6; ++c) {
+        const QString text = a.used() ? from_cp1252(texts[c]) : QString();
+        QTableWidgetItem* item = grid_->item(slot - 1, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            grid_->setItem(slot - 1, c, item);
+        }
+        item->setText(text);
+    }
+}
+
+void main_window::show_data()
+{
+    for (int r = 1; r <= airport_slots; ++r)
+        show_row(r);
+}
+
+void main_window::clear_all()
+{
+    session_.clear_all();
+    show_data();
+}
+
+void main_window::report_error(const failure& f)
+{
+    tk_.beep();
+    tk_.tell(this, from_cp1252(report_error_text(f)));
+}
+
+void main_window::killl()
+{
+    zeb::killl(session_);
+}
+
+void main_window::list_clicked(int row)
+{
+    if (session_.busy)
+        return;
+    session_.current_airport = static_cast<std::int16_t>(row);
+    if (!session_.table.airport(row).used())
+        return;
+    if (session_.airport_mode == 1) {
+        if (open_airport_editor)
+            open_airport_editor(*this);
+        return;
+    }
+    const box_answer answer = tk_.message_box(
+        this, {"Do you want to erase sequence " + from_cp1252(number_text(row)), "Erase a runway sequence",
+               box_buttons::yes_no, box_icon::question, false});
+    if (answer != box_answer::yes)
+        return;
+    session_.erase_airport(row);
+    show_data();
+    session_.dirty = true;
+}
+
+void main_window::mode_clicked(int mode)
+{
+    session_.airport_mode = static_cast<std::int16_t>(mode);
+    add_airport_->setEnabled(mode == 1);
+}
+
+void main_window::add_airport()
+{
+    const int slot = session_.table.first_free_airport();
+    session_.result_flag = slot != 0;
+    if (slot == 0)
+        return;
+    session_.current_airport = static_cast<std::int16_t>(slot);
+    if (open_airport_editor)
+        open_airport_editor(*this);
+}
+
+void main_window::show_about()
+{
+    about_dialog about(session_, this);
+    tk_.show_modal(about);
+}
+
+void main_window::place_warning_panel()
+{
+    // Laid over most of the list, leaving its headings in view.
+    const QRect list = grid_->geometry();
+    warning_->setGeometry(list.adjusted(list.width() / 8, list.height() / 8, -list.width() / 8, -list.height() / 8));
+    warning_->raise();
+}
+
+void main_window::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    place_warning_panel();
+}
+
+void main_window::closeEvent(QCloseEvent* event)
+{
+    if (leaving_ || may_drop_work("Start with a new airport")) {
+        leaving_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool main_window::may_drop_work(const QString& caption)
+{
+    if (!session_.dirty)
+        return true;
+    return tk_.message_box(this, {"Work has not been saved\r\nDo you want to continue?", caption,
+                                  box_buttons::yes_no, box_icon::question, true})
+        == box_answer::yes;
+}
+
+}  // namespace zeb

@@ -1,0 +1,92 @@
+#pragma once
+// The airport list window: the 75 airport slots as a list, the mode
+// options, "Add airport", the warning panel and the menus.
+
+#include "app/toolkit.h"
+#include "data/failure.h"
+#include "data/session.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace zeb {
+
+// Twips (1/1440 inch) in pixels at a widget's screen resolution.
+int twips_to_pixels(int twips, const QWidget* widget);
+
+class main_window : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Creates the window and runs the start-up sequence.
+    main_window(session& s, toolkit& tk, QWidget* parent = nullptr);
+
+    session& current_session() { return session_; }
+    toolkit& kit() { return tk_; }
+
+    // Rewrites rows 1 to 75 of the list from the table.
+    void show_data();
+    // Rewrites the list row of one airport slot.
+    void show_row(int slot);
+    // Empties the table and the list.
+    void clear_all();
+    // Shows a failure in the general error box.
+    void report_error(const failure& f);
+    // Makes sure no scenery source is left in the program folder.
+    void killl();
+
+    // The file commands of the "&File" menu.
+    void new_file();
+    void load_file();
+    void save_file_command();
+    void exit_program();
+
+    // Replaces the table by a project file's content.
+    void load_airport(const std::string& file_name, const std::filesystem::path& fileandpath);
+    // The whole save, with its messages and the warning panel.
+    void save_file(const std::string& filename, const std::filesystem::path& fileandpath);
+
+    // Opens the airport editor for `current_airport`; the editors set it.
+    std::function<void(main_window&)> open_airport_editor;
+    // Opens the setup dialog and starts the help; set by their modules.
+    std::function<void(main_window&)> open_setup;
+    std::function<void(main_window&)> open_help;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    session& session_;
+    toolkit& tk_;
+    QTableWidget* grid_ = nullptr;
+    QRadioButton* add_edit_ = nullptr;
+    QRadioButton* erase_ = nullptr;
+    QPushButton* add_airport_ = nullptr;
+    QGroupBox* warning_ = nullptr;
+    QListWidget* warning_list_ = nullptr;
+    QListWidget* name_list_ = nullptr;
+    bool leaving_ = false;
+
+    void build_layout();
+    void build_menus();
+    void lay_out_list();
+    void run_startup();
+    void list_clicked(int row);
+    void mode_clicked(int mode);
+    void add_airport();
+    void show_about();
+    // Asks the unsaved-work question when there is unsaved work.
+    bool may_drop_work(const QString& caption);
+    void place_warning_panel();
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace zeb

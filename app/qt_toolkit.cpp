@@ -1,0 +1,103 @@
+#include "app/qt_toolkit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace zeb {
+namespace {
+
+QMessageBox::Icon qt_icon(box_icon icon)
+{
+    switch (icon) {
+    case box_icon::information: return QMessageBox::Information;
+    case box_icon::exclamation: return QMessageBox::Warning;
+    case box_icon::question: return QMessageBox::Question;
+    case box_icon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Qt's filter text: the description, then the patterns it lists.
+QString qt_filter(const file_dialog_setup& setup)
+{
+    return setup.filter_description + " (" + setup.patterns.join(' ') + ")";
+}
+
+std::optional<chosen_file> run_file_dialog(QWidget* owner, const file_dialog_setup& setup, bool save)
+{
+    QFileDialog dialog(owner, setup.title, setup.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qt_filter(setup));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.overwrite_prompt);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!setup.default_suffix.isEmpty())
+        dialog.setDefaultSuffix(setup.default_suffix);
+    if (!setup.proposed_name.isEmpty())
+        dialog.selectFile(setup.proposed_name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    return chosen_file{path, QFileInfo(path).fileName()};
+}
+
+}  // namespace
+
+box_answer qt_toolkit::message_box(QWidget* owner, const message_request& request)
+{
+    QString text = request.text;
+    text.replace("\r\n", "\n");
+    QMessageBox box(qt_icon(request.icon), request.caption, text, QMessageBox::NoButton, owner);
+    if (request.buttons == box_buttons::yes_no) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(request.yes_is_default ? QMessageBox::Yes : QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    // The busy pointer never covers a question.
+    const bool was_busy = busy_depth_ > 0;
+    if (was_busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int pressed = box.exec();
+    if (was_busy)
+        QApplication::restoreOverrideCursor();
+    if (request.buttons == box_buttons::ok)
+        return box_answer::ok;
+    return pressed == QMessageBox::Yes ? box_answer::yes : box_answer::no;
+}
+
+void qt_toolkit::beep()
+{
+    QApplication::beep();
+}
+
+void qt_toolkit::set_busy_pointer(bool busy)
+{
+    if (busy) {
+        if (busy_depth_++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busy_depth_ > 0 && --busy_depth_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+std::optional<chosen_file> qt_toolkit::open_file(QWidget* owner, const file_dialog_setup& setup)
+{
+    return run_file_dialog(owner, setup, false);
+}
+
+std::optional<chosen_file> qt_toolkit::save_file(QWidget* owner, const file_dialog_setup& setup)
+{
+    return run_file_dialog(owner, setup, true);
+}
+
+int qt_toolkit::show_modal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+}  // namespace zeb

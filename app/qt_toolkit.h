@@ -1,0 +1,21 @@
+#pragma once
+// The toolkit operations realised with Qt's own widgets and dialogs.
+
+#include "app/toolkit.h"
+
+namespace zeb {
+
+class qt_toolkit : public toolkit {
+public:
+    box_answer message_box(QWidget* owner, const message_request& request) override;
+    void beep() override;
+    void set_busy_pointer(bool busy) override;
+    std::optional<chosen_file> open_file(QWidget* owner, const file_dialog_setup& setup) override;
+    std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) override;
+    int show_modal(QDialog& dialog) override;
+
+private:
+    int busy_depth_ = 0;
+};
+
+}  // namespace zeb

@@ -1,0 +1,83 @@
+#pragma once
+// The operations that the windows ask of the windowing toolkit, in one
+// place: message boxes, the beep, the busy pointer, the file dialogs and
+// modal windows. The program uses the Qt implementation; tests script one.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace zeb {
+
+inline const QString program_title = QStringLiteral("Zebrune v1.0");
+
+enum class box_buttons { ok, yes_no };
+enum class box_icon { none, information, exclamation, question };
+enum class box_answer { ok, yes, no };
+
+struct message_request {
+    QString text;
+    QString caption = program_title;
+    box_buttons buttons = box_buttons::ok;
+    box_icon icon = box_icon::none;
+    bool yes_is_default = false;
+};
+
+struct file_dialog_setup {
+    QString title;
+    QString filter_description;  // as the user reads it
+    QStringList patterns;        // the files it lists
+    QString default_suffix;
+    QString folder;
+    QString proposed_name;
+    bool overwrite_prompt = false;
+    bool create_prompt = false;
+    bool hide_read_only = true;
+};
+
+struct chosen_file {
+    QString path;   // the full path
+    QString title;  // the name without its folder
+};
+
+class toolkit {
+public:
+    virtual ~toolkit() = default;
+    virtual box_answer message_box(QWidget* owner, const message_request& request) = 0;
+    virtual void beep() = 0;
+    virtual void set_busy_pointer(bool busy) = 0;
+    virtual std::optional<chosen_file> open_file(QWidget* owner, const file_dialog_setup& setup) = 0;
+    virtual std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) = 0;
+    // Shows a window modally; returns when it has closed, with its result.
+    virtual int show_modal(QDialog& dialog) = 0;
+
+    // A plain box with an OK button.
+    void tell(QWidget* owner, const QString& text, const QString& caption = program_title,
+              box_icon icon = box_icon::none)
+    {
+        message_box(owner, {text, caption, box_buttons::ok, icon, false});
+    }
+};
+
+// Shows the busy pointer for its lifetime, and restores the normal pointer
+// on every path out.
+class busy_pointer {
+public:
+    explicit busy_pointer(toolkit& tk) : tk_(tk) { tk_.set_busy_pointer(true); }
+    ~busy_pointer() { tk_.set_busy_pointer(false); }
+    busy_pointer(const busy_pointer&) = delete;
+    busy_pointer& operator=(const busy_pointer&) = delete;
+
+private:
+    toolkit& tk_;
+};
+
+// Texts of the library (Windows-1252) and of the windows.
+QString from_cp1252(const std::string& text);
+std::string to_cp1252(const QString& text);
+
+}  // namespace zeb

@@ -1,0 +1,255 @@
+#include "data/project_file.h"
+#include "support/example_table.h"
+#include "support/window_fixture.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+using test::window_fixture;
+
+const QString unsaved = "Work has not been saved\r\nDo you want to continue?";
+
+chosen_file chosen(const fs::path& path)
+{
+    return {QString::fromStdString(path.string()), QString::fromStdString(path.filename().string())};
+}
+
+TEST(FileCommands, UnsavedWorkQuestion)
+{
+    struct row { QString command; QString caption; };
+    const row rows[] = {{"&New file", "Start with a new airport"}, {"&Load file", "Load a new airport"},
+                        {"E&xit", "Start with a new airport"}};
+    for (const row& r : rows) {
+        // No: nothing changes.
+        window_fixture f;
+        f.start();
+        test::put_example_airport(f.s.table, 1);
+        f.window->show_data();
+        f.s.dirty = true;
+        f.tk.expect_box(unsaved, box_answer::no);
+        f.trigger(r.command);
+        EXPECT_EQ(f.tk.boxes.back().caption, r.caption);
+        EXPECT_TRUE(f.tk.boxes.back().yes_is_default);
+        EXPECT_EQ(f.tk.boxes.back().icon, box_icon::question);
+        EXPECT_TRUE(f.s.dirty);
+        EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+        EXPECT_TRUE(f.window->isVisible());
+
+        // Yes: the command goes on.
+        f.tk.expect_box(unsaved, box_answer::yes);
+        if (r.command == "&Load file")
+            f.tk.expect_open(std::nullopt);
+        f.trigger(r.command);
+        if (r.command == "&New file") {
+            EXPECT_FALSE(f.s.dirty);
+            EXPECT_TRUE(f.cell(1, 6).isEmpty());
+        } else if (r.command == "E&xit") {
+            EXPECT_FALSE(f.window->isVisible());
+        } else {
+            EXPECT_EQ(f.cell(1, 6), "Lakeside Field");  // a cancelled load leaves the table
+        }
+    }
+}
+
+TEST(FileCommands, NoQuestionWithoutUnsavedWork)
+{
+    window_fixture f;
+    f.start();
+    f.trigger("&New file");
+    f.tk.expect_open(std::nullopt);
+    f.trigger("&Load file");
+    f.trigger("E&xit");
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_TRUE(f.tk.boxes.empty());
+}
+
+TEST(FileCommands, CloseBoxAsksFirst)
+{
+    window_fixture f;
+    f.start();
+    f.s.dirty = true;
+    f.tk.expect_box(unsaved, box_answer::no);
+    f.window->close();
+    EXPECT_TRUE(f.window->isVisible());
+    f.tk.expect_box(unsaved, box_answer::yes);
+    f.window->close();
+    EXPECT_FALSE(f.window->isVisible());
+}
+
+TEST(FileCommands, SaveFileNameRules)
+{
+    const QString length = "Invalid file name length. Maximum file lenght is 8 characters";
+    const QString blank = "Invalid file name, the file name has at least one blank character";
+    const QString dash = "Invalid file name, do not use any special characters as '-' or other in the file name";
+    struct row { std::string name; QString message; bool saved; std::string written; };
+    const row rows[] = {
+        {"ABCDEFGH.ZEB", "", true, "ABCDEFGH.ZEB"},
+        {"abcdefghi.zeb", length, false, ""},
+        {"MY APT.ZEB", blank, false, ""},
+        {"MYAPT. ZEB", "", false, ""},  // ends in " ZEB": back silently
+        {"MY.A B.ZEB", blank, false, ""},
+        {"MY-APT.ZEB", dash, false, ""},
+        {"my_apt.zeb", "", true, "MY_APT.ZEB"},
+        {"MYAPT", "", false, ""},
+        {"MYAPT.TXT", "", false, ""},
+        {"*.ZEB", "", false, ""},
+    };
+    for (const row& r : rows) {
+        window_fixture f;
+        f.start();
+        f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+        f.s.settings.scenery_folder = f.folder.path().string();
+        f.tk.expect_save(chosen(f.folder / r.name));
+        if (!r.message.isEmpty())
+            f.tk.expect_box(r.message);
+        if (!r.saved)
+            f.tk.expect_save(std::nullopt);
+        f.trigger("&Save file");
+        const file_dialog_setup& setup = f.tk.save_dialogs.front();
+        EXPECT_EQ(setup.title, "Save airport file");
+        EXPECT_EQ(setup.proposed_name, "*.ZEB");
+        EXPECT_EQ(setup.default_suffix, "ZEB");
+        EXPECT_TRUE(setup.overwrite_prompt);
+        EXPECT_EQ(setup.folder.toStdString(), f.folder.path().string());
+        EXPECT_EQ(f.tk.save_dialogs.size(), r.saved ? 1U : 2U) << r.name;
+        if (r.saved) {
+            EXPECT_TRUE(fs::exists(f.folder / r.written)) << r.name;
+        }
+    }
+}
+
+TEST(FileCommands, SaveReplacesAFileThatDiffersOnlyInCase)
+{
+    window_fixture f;
+    f.start();
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.folder.write("myapt.zeb", "old");
+    test::put_example_airport(f.s.table, 1);
+    f.tk.expect_save(chosen(f.folder / "myapt.zeb"));
+    f.trigger("&Save file");
+    EXPECT_EQ(test::file_bytes(f.folder / "myapt.zeb"), test::crlf_joined(test::example_project_lines()));
+    EXPECT_FALSE(fs::exists(f.folder / "MYAPT.ZEB"));
+}
+
+TEST(FileCommands, SaveOutcomes)
+{
+    struct row { std::string script; std::vector<QString> boxes; bool dirty_after; };
+    const std::vector<row> rows = {
+        {test::log_writer("Compilation Status: OK"), {}, false},
+        {test::log_writer("compilation status: failed"), {"Scasm compilation failed"}, false},
+        {"exit 0\n", {"Scasm compilation failed - error  53"}, false},
+        {"", {"", "Scasm compilation failed"}, true},  // no assembler: it cannot start
+    };
+    for (const row& r : rows) {
+        window_fixture f;
+        f.start();
+        if (!r.script.empty())
+            f.stand_in_assembler(r.script);
+        f.s.settings.scenery_folder = f.folder.path().string();
+        test::put_example_airport(f.s.table, 1);
+        test::put_example_airport(f.s.table, 2);
+        f.s.table.airport(2).runway(1) = runway_entry{};
+        f.s.dirty = true;
+        for (const QString& text : r.boxes)
+            f.tk.expect_box(text);
+        f.tk.expect_save(chosen(f.folder / "MYAPT.ZEB"));
+        f.trigger("&Save file");
+        EXPECT_EQ(f.s.dirty, r.dirty_after) << r.script;
+        EXPECT_EQ(f.tk.busy_depth, 0);
+        EXPECT_FALSE(fs::exists(f.folder / "temp.&&&"));
+        const bool started = !r.script.empty();
+        EXPECT_EQ(f.find<QGroupBox>("ww")->isVisible(), started) << r.script;
+        if (!started) {
+            ASSERT_EQ(f.tk.boxes.size(), 2U);
+            EXPECT_TRUE(f.tk.boxes[0].text.startsWith("Shelled process general error : "));
+            EXPECT_EQ(f.tk.boxes[0].text.size(), QString("Shelled process general error : ").size() + 255);
+            EXPECT_EQ(f.tk.boxes[0].caption, "Olta");
+            EXPECT_EQ(f.tk.boxes[0].icon, box_icon::information);
+            EXPECT_EQ(f.tk.boxes[1].caption, "Zebrune v1.0");
+        }
+    }
+}
+
+TEST(FileCommands, SaveFailureIsReported)
+{
+    window_fixture f;
+    f.start();
+    f.tk.expect_save(chosen(f.folder / "missing" / "MYAPT.ZEB"));
+    f.tk.expect_box("The following Error occurred:\r\n\r\nPath not found\r\nNumber: 76");
+    f.s.dirty = true;
+    f.trigger("&Save file");
+    EXPECT_TRUE(f.s.dirty);
+    EXPECT_FALSE(f.s.busy);
+    EXPECT_EQ(f.tk.busy_depth, 0);
+}
+
+TEST(FileCommands, LoadFromAnotherFolderProposesItsNameNext)
+{
+    window_fixture f;
+    f.start();
+    test::temp_folder elsewhere;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, elsewhere / "other.zeb");
+    f.tk.expect_open(chosen(elsewhere / "other.zeb"));
+    f.trigger("&Load file");
+    EXPECT_EQ(f.s.last_file_title, "OTHER.ZEB");
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_EQ(f.tk.open_dialogs.front().title, "Load airport file");
+    f.tk.expect_save(std::nullopt);
+    f.trigger("&Save file");
+    EXPECT_EQ(f.tk.save_dialogs.front().proposed_name, "OTHER.ZEB");
+    EXPECT_EQ(f.tk.save_dialogs.front().folder.toStdString(), f.folder.path().string());
+}
+
+TEST(FileCommands, LoadRules)
+{
+    window_fixture f;
+    f.start();
+    f.folder.write("BAD.ZEB", "A001First\r\nA401abc\r\nA002Second\r\n");
+    f.tk.expect_open(chosen(f.folder / "x.txt"));  // not a project file: the dialog comes back
+    f.tk.expect_open(chosen(f.folder / "BAD.ZEB"));
+    f.tk.expect_box("The following Error occurred:\r\n\r\nType mismatch\r\nNumber: 13");
+    f.trigger("&Load file");
+    EXPECT_EQ(f.s.table.airport(1).description, "First");
+    EXPECT_TRUE(f.cell(1, 6).isEmpty());  // the list is not refreshed after a failed load
+    EXPECT_EQ(f.s.last_file_title, "BAD.ZEB");
+    EXPECT_FALSE(f.s.busy);
+    EXPECT_EQ(f.tk.busy_depth, 0);
+
+    f.tk.expect_open(chosen(f.folder / "NONE.ZEB"));
+    f.tk.expect_box("The following Error occurred:\r\n\r\nFile not found\r\nNumber: 53");
+    f.trigger("&Load file");
+    EXPECT_FALSE(f.s.table.airport(1).used());
+}
+
+TEST(FileCommands, WholeSaveWithTheRealAssembler)
+{
+    window_fixture f;
+    f.start();
+    f.real_assembler();
+    fs::create_directory(f.folder / "scenery");
+    f.s.settings.scenery_folder = (f.folder / "scenery").string();
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    f.s.dirty = true;
+    f.tk.expect_save(chosen(f.folder / "myapt.zeb"));
+    f.trigger("&Save file");
+    EXPECT_TRUE(f.tk.boxes.empty());
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_TRUE(fs::exists(f.folder / "MYAPT.ZEB"));
+    const std::string bgl = test::file_bytes(f.folder / "scenery" / "MYAPT.bgl");
+    EXPECT_NE(bgl.find("Lakeside Field"), std::string::npos);
+    EXPECT_FALSE(fs::exists(f.folder / "scaerror.log"));
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,205 @@
+#include "data/file_io.h"
+#include "support/example_table.h"
+#include "support/window_fixture.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+using test::window_fixture;
+
+TEST(MainWindow, FirstStartCreatesTheSettingsFileAndAnEmptyList)
+{
+    window_fixture f;
+    f.folder.write("temp.&&&", "stale");
+    f.start();
+    EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"), "0 \r\n1 \r\n2Scenery made by me\r\n");
+    EXPECT_EQ(f.s.settings, settings{});
+    EXPECT_FALSE(fs::exists(f.folder / "temp.&&&"));
+    EXPECT_EQ(f.window->windowTitle(), "Zebrune v1.0");
+    QTableWidget* grid = f.grid();
+    ASSERT_EQ(grid->rowCount(), 75);
+    ASSERT_EQ(grid->columnCount(), 6);
+    EXPECT_EQ(grid->verticalHeaderItem(0)->text(), "01");
+    EXPECT_EQ(grid->verticalHeaderItem(74)->text(), "75");
+    const char* headings[] = {"Region", "Country", "City", "Latitude", "Longitude", "Airport description"};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headings[c]);
+    EXPECT_EQ(f.find<QLabel>("Grid1_corner")->text(), "No");
+    EXPECT_EQ(grid->columnWidth(5), twips_to_pixels(1700, f.window.get()));
+    for (int r = 1; r <= 75; ++r)
+        EXPECT_TRUE(f.cell(r, 1).isEmpty());
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_FALSE(f.s.busy);
+    EXPECT_EQ(f.s.airport_mode, 1);
+    EXPECT_TRUE(f.find<QRadioButton>("rm(1)")->isChecked());
+    EXPECT_TRUE(f.find<QPushButton>("Command1")->isEnabled());
+    EXPECT_FALSE(f.find<QGroupBox>("ww")->isVisible());
+    EXPECT_FALSE(f.find<QListWidget>("List1")->isVisible());
+    EXPECT_EQ(f.tk.busy_depth, 0);
+    EXPECT_TRUE(f.tk.boxes.empty());
+}
+
+TEST(MainWindow, StartWithSettingsFile)
+{
+    window_fixture f;
+    f.folder.write("zeb.ini", "2My credits\r\n0/fs\r\n");
+    f.start();
+    EXPECT_EQ(f.s.settings, (settings{"/fs", "", "My credits"}));
+    EXPECT_TRUE(f.tk.boxes.empty());
+}
+
+TEST(MainWindow, UnreadableSettingsFileIsReported)
+{
+    window_fixture f;
+    fs::create_directory(f.folder / "zeb.ini");
+    f.tk.expect_box("The following Error occurred:\r\n\r\nPath/File access error\r\nNumber: 75");
+    f.start();
+    EXPECT_EQ(f.tk.beeps, 1);
+    EXPECT_EQ(f.tk.boxes.front().caption, "Zebrune v1.0");
+    EXPECT_EQ(f.tk.busy_depth, 0);
+    EXPECT_FALSE(f.s.busy);
+}
+
+// Three airports in slots 1 to 3, shown in the list.
+void three_airports(window_fixture& f)
+{
+    for (int i = 1; i <= 3; ++i) {
+        test::put_example_airport(f.s.table, i);
+        f.s.table.airport(i).description = "Airport " + std::to_string(i);
+    }
+    f.window->show_data();
+}
+
+TEST(MainWindow, EraseModeAsksAndClosesTheGap)
+{
+    for (const box_answer answer : {box_answer::no, box_answer::yes}) {
+        window_fixture f;
+        f.start();
+        three_airports(f);
+        f.click("rm(2)");
+        EXPECT_EQ(f.s.airport_mode, 2);
+        EXPECT_FALSE(f.find<QPushButton>("Command1")->isEnabled());
+        f.tk.expect_box("Do you want to erase sequence  2", answer);
+        f.click_row(2);
+        EXPECT_EQ(f.tk.boxes.back().caption, "Erase a runway sequence");
+        EXPECT_EQ(f.tk.boxes.back().icon, box_icon::question);
+        EXPECT_EQ(f.tk.boxes.back().buttons, box_buttons::yes_no);
+        if (answer == box_answer::yes) {
+            EXPECT_EQ(f.cell(2, 6), "Airport 3");
+            EXPECT_TRUE(f.cell(3, 6).isEmpty());
+            EXPECT_TRUE(f.s.dirty);
+        } else {
+            EXPECT_EQ(f.cell(2, 6), "Airport 2");
+            EXPECT_EQ(f.cell(3, 6), "Airport 3");
+            EXPECT_FALSE(f.s.dirty);
+        }
+        f.click("rm(1)");
+        EXPECT_TRUE(f.find<QPushButton>("Command1")->isEnabled());
+    }
+}
+
+TEST(MainWindow, EmptyRowsDoNothingInEitherMode)
+{
+    window_fixture f;
+    f.start();
+    three_airports(f);
+    f.click_row(10);
+    f.click("rm(2)");
+    f.click_row(75);
+    EXPECT_TRUE(f.tk.boxes.empty());
+    EXPECT_TRUE(f.tk.modal_windows.empty());
+    EXPECT_EQ(f.cell(1, 6), "Airport 1");
+}
+
+TEST(MainWindow, ListClickWhileBusyDoesNothing)
+{
+    window_fixture f;
+    f.start();
+    three_airports(f);
+    f.s.busy = true;
+    f.click_row(1);
+    EXPECT_TRUE(f.tk.modal_windows.empty());
+}
+
+TEST(MainWindow, AddAirportTakesTheFirstFreeSlot)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 2);
+    test::put_example_airport(f.s.table, 3);
+    int opened_for = 0;
+    f.window->open_airport_editor = [&](main_window& w) { opened_for = w.current_session().current_airport; };
+    f.click("Command1");
+    EXPECT_EQ(opened_for, 1);
+    f.click_row(3);
+    EXPECT_EQ(opened_for, 3);
+
+    f.s.table = test::full_table();
+    opened_for = 0;
+    f.click("Command1");
+    EXPECT_EQ(opened_for, 0);
+}
+
+TEST(MainWindow, PlaceholderEditorOpensModally)
+{
+    window_fixture f;
+    f.start();
+    f.tk.expect_modal([](QDialog& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Zebrune - sequence number  1");
+        editor.reject();
+    });
+    f.click("Command1");
+    EXPECT_EQ(f.tk.modal_windows, std::vector<QString>{"airport"});
+}
+
+TEST(MainWindow, AboutBox)
+{
+    window_fixture f;
+    f.folder.write("zeb.ini", "2Made by Ann\r\n");
+    f.start();
+    f.tk.expect_modal([](QDialog& about) {
+        EXPECT_EQ(about.findChild<QLabel*>("about_title")->text(), "Zebrune v1.0");
+        EXPECT_EQ(about.findChild<QLabel*>("about_version")->text(), "v1.0a");
+        const auto* notices = about.findChild<QListWidget*>("about_notices");
+        ASSERT_EQ(notices->count(), 3);
+        EXPECT_TRUE(notices->item(0)->text().contains("Qt"));
+        EXPECT_EQ(notices->item(2)->text(), "Credits: Made by Ann");
+        EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
+        QTest::mouseClick(about.findChild<QPushButton*>("about_ok"), Qt::LeftButton);
+    });
+    f.trigger("&About");
+}
+
+TEST(MainWindow, WarningPanelOkHidesIt)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 3);
+    f.s.table.airport(3).runway(1) = runway_entry{};
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.window->save_file("MYAPT.ZEB", f.folder / "MYAPT.ZEB");
+    auto* panel = f.find<QGroupBox>("ww");
+    EXPECT_TRUE(panel->isVisible());
+    auto* list = f.find<QListWidget>("List2");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Sequence: 03 - Description: Lakeside Field");
+    EXPECT_EQ(f.find<QListWidget>("List1")->count(), 6);
+    f.click("ww_ok");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->isEnabled());
+}
+
+}  // namespace
+}  // namespace zeb
