@@ -7,8 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,20 +25,6 @@ namespace {
 constexpr int column_twips[] = {250, 1000, 1100, 1400, 1600, 1600, 1700};
 const char* const column_headings[] = {"Region", "Country", "City", "Latitude", "Longitude", "Airport description"};
 
-// A placeholder for the airport editor until the editors are built in.
-void placeholder_editor(main_window& w)
-{
-    QDialog editor(&w);
-    editor.setObjectName("airport");
-    editor.setWindowTitle("Zebrune - sequence number " + from_cp1252(number_text(w.current_session().current_airport)));
-    auto* layout = new QVBoxLayout(&editor);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &editor);
-    layout->addWidget(new QLabel("The airport editor is not available yet.", &editor));
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &editor, &QDialog::reject);
-    w.kit().show_modal(editor);
-}
-
 }  // namespace
 
 int twips_to_pixels(int twips, const QWidget* widget)
@@ -52,7 +36,6 @@ int twips_to_pixels(int twips, const QWidget* widget)
 main_window::main_window(session& s, toolkit& tk, QWidget* parent)
     : QMainWindow(parent), session_(s), tk_(tk)
 {
-    open_airport_editor = placeholder_editor;
     setObjectName("main");
     setWindowTitle(program_title);
     build_layout();

@@ -54,7 +54,7 @@ public:
     // The whole save, with its messages and the warning panel.
     void save_file(const std::string& filename, const std::filesystem::path& fileandpath);
 
-    // Opens the airport editor for `current_airport`; the editors set it.
+    // Opens the airport editor for `current_airport`; set by the editors.
     std::function<void(main_window&)> open_airport_editor;
     // Opens the setup dialog and starts the help; set by their modules.
     std::function<void(main_window&)> open_setup;

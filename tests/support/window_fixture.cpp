@@ -1,8 +1,15 @@
 #include "support/window_fixture.h"
 
+#include <QLineEdit>
+
 namespace fs = std::filesystem;
 
 namespace zeb::test {
+
+void window_fixture::click_row(int slot) const
+{
+    click_grid_row(grid(), slot);
+}
 
 void window_fixture::stand_in_assembler(const std::string& script) const
 {
@@ -13,6 +20,25 @@ void window_fixture::stand_in_assembler(const std::string& script) const
 void window_fixture::real_assembler() const
 {
     fs::copy_file(ZEB_SCASM, folder / "scasm", fs::copy_options::overwrite_existing);
+}
+
+void type_into(QWidget& window, const QString& name, const QString& text)
+{
+    auto* edit = in<QLineEdit>(window, name);
+    edit->setText(text);
+}
+
+void click_in(QWidget& window, const QString& name)
+{
+    QTest::mouseClick(in<QWidget>(window, name), Qt::LeftButton);
+}
+
+void click_grid_row(QTableWidget* grid, int row)
+{
+    if (!grid->item(row - 1, 0))
+        grid->setItem(row - 1, 0, new QTableWidgetItem);
+    grid->scrollToItem(grid->item(row - 1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row - 1, 0)).center());
 }
 
 std::string log_writer(const std::string& line)

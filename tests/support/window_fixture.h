@@ -3,6 +3,7 @@
 // widgets with a scripted toolkit.
 
 #include "app/main_window.h"
+#include "app/program_setup.h"
 #include "support/scripted_toolkit.h"
 #include "support/temp_folder.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace zeb::test {
 
@@ -25,13 +27,19 @@ struct window_fixture {
     void start()
     {
         window = std::make_unique<main_window>(s, tk);
+        install_windows(*window);
         window->show();
     }
 
+    // A widget of the main window itself (not of a window it opened).
     template <typename Widget>
     Widget* find(const QString& name) const
     {
-        auto* widget = window->findChild<Widget*>(name);
+        Widget* widget = nullptr;
+        if constexpr (std::is_same_v<Widget, QAction>)
+            widget = window->findChild<QAction*>(name);
+        else
+            widget = window->centralWidget()->findChild<Widget*>(name);
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
     }
@@ -43,12 +51,7 @@ struct window_fixture {
         return item ? item->text() : QString();
     }
     // Clicks row `slot` of the airport list.
-    void click_row(int slot) const
-    {
-        QTableWidget* g = grid();
-        g->scrollToItem(g->item(slot - 1, 0));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(slot - 1, 0)).center());
-    }
+    void click_row(int slot) const;
     void click(const QString& name) const { QTest::mouseClick(find<QWidget>(name), Qt::LeftButton); }
     void trigger(const QString& caption) const { find<QAction>(caption)->trigger(); }
 
@@ -57,6 +60,22 @@ struct window_fixture {
     // The real assembler in the program folder.
     void real_assembler() const;
 };
+
+// A widget of a window by its object name.
+template <typename Widget>
+Widget* in(QWidget& window, const QString& name)
+{
+    auto* widget = window.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+}
+
+// Replaces a text field's text, as typing would.
+void type_into(QWidget& window, const QString& name, const QString& text);
+// Clicks a button of a window.
+void click_in(QWidget& window, const QString& name);
+// Clicks row `row` (from 1) of a grid.
+void click_grid_row(QTableWidget* grid, int row);
 
 // Writes a stand-in that leaves a log with one line.
 std::string log_writer(const std::string& line);

@@ -152,18 +152,6 @@ TEST(MainWindow, AddAirportTakesTheFirstFreeSlot)
     EXPECT_EQ(opened_for, 0);
 }
 
-TEST(MainWindow, PlaceholderEditorOpensModally)
-{
-    window_fixture f;
-    f.start();
-    f.tk.expect_modal([](QDialog& editor) {
-        EXPECT_EQ(editor.windowTitle(), "Zebrune - sequence number  1");
-        editor.reject();
-    });
-    f.click("Command1");
-    EXPECT_EQ(f.tk.modal_windows, std::vector<QString>{"airport"});
-}
-
 TEST(MainWindow, AboutBox)
 {
     window_fixture f;

@@ -1,0 +1,319 @@
+#include "editors/airport_editor.h"
+
+#include "app/main_window.h"
+#include "editors/coordinate_frame.h"
+#include "editors/runway_editor.h"
+#include "geo/numbers.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace zeb {
+namespace {
+
+const char* const labels[] = {nullptr, "Region", "Country", "City", "Elevation", "Province/State",
+                              "ICAO ID", "Airport description", "ATIS"};
+constexpr int runway_twips[] = {250, 900, 1800, 1900, 1300, 1300};
+constexpr double atis_lowest = 118;
+constexpr double atis_highest = 137;
+
+QString trimmed_blanks(const QString& text)
+{
+    return from_cp1252(std::string(trim_blanks(to_cp1252(text))));
+}
+
+}  // namespace
+
+airport_editor::airport_editor(main_window& owner)
+    : QDialog(&owner), owner_(owner), session_(owner.current_session()), tk_(owner.kit())
+{
+    setObjectName("airport");
+    setWindowIcon(owner.windowIcon());
+    // No close box: only the two buttons close the window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle("Zebrune - sequence number " + from_cp1252(number_text(session_.current_airport)));
+    session_.runway_mode = 1;
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    for (int i = 1; i <= 8; ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString("Text1(%1)").arg(i));
+        edit->installEventFilter(this);
+        text_[static_cast<std::size_t>(i)] = edit;
+        if (i == 4) {
+            unit_ = new QComboBox(this);
+            unit_->setObjectName("Unit1");
+            unit_->addItems({"Meters", "Feet"});
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            row->addWidget(unit_);
+            form->addRow(labels[i], row);
+        } else {
+            form->addRow(labels[i], edit);
+        }
+    }
+    top->addLayout(form, 1);
+    auto* side = new QVBoxLayout;
+    position_ = new coordinate_frame(session_, tk_, "SSFrame1(0)", this);
+    side->addWidget(position_);
+    auto* mode = new QGroupBox("Mode", this);
+    mode->setObjectName("SSFrame1(1)");
+    auto* mode_layout = new QHBoxLayout(mode);
+    add_edit_ = new QRadioButton("Add/Edit runway", mode);
+    add_edit_->setObjectName("rm(1)");
+    erase_ = new QRadioButton("Erase runway", mode);
+    erase_->setObjectName("rm(2)");
+    add_edit_->setChecked(true);
+    mode_layout->addWidget(add_edit_);
+    mode_layout->addWidget(erase_);
+    connect(add_edit_, &QRadioButton::clicked, this, [this] { mode_clicked(1); });
+    connect(erase_, &QRadioButton::clicked, this, [this] { mode_clicked(2); });
+    side->addWidget(mode);
+    auto* actions = new QHBoxLayout;
+    add_runway_ = new QPushButton("Add runway", this);
+    add_runway_->setObjectName("Command1");
+    copy_ = new QPushButton("Copy from last", this);
+    copy_->setObjectName("cpy");
+    actions->addWidget(add_runway_);
+    actions->addWidget(copy_);
+    side->addLayout(actions);
+    top->addLayout(side);
+    layout->addLayout(top);
+    connect(add_runway_, &QPushButton::clicked, this, &airport_editor::add_runway);
+    connect(copy_, &QPushButton::clicked, this, [this] { fill_fields(session_.current_airport - 1); });
+
+    grid_ = new QTableWidget(runway_slots, 5, this);
+    grid_->setObjectName("Grid1");
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setHorizontalHeaderLabels({"Runway Id", "Latitude", "Longitude", "Elevation", "Heading"});
+    QStringList numbers;
+    for (int r = 1; r <= runway_slots; ++r)
+        numbers << from_cp1252(zero_padded(r, 2));
+    grid_->setVerticalHeaderLabels(numbers);
+    grid_->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(runway_twips[0], this), 24));
+    for (int c = 1; c <= 5; ++c)
+        grid_->setColumnWidth(c - 1, twips_to_pixels(runway_twips[c], this));
+    grid_->setCornerButtonEnabled(false);
+    layout->addWidget(grid_, 1);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { row_clicked(row + 1); });
+
+    auto* bottom = new QHBoxLayout;
+    auto* verify = new QPushButton("Verify and exit", this);
+    verify->setObjectName("SSCommand2(0)");
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("SSCommand2(1)");
+    verify->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    add_runway_->setAutoDefault(false);
+    copy_->setAutoDefault(false);
+    bottom->addStretch(1);
+    bottom->addWidget(verify);
+    bottom->addWidget(cancel);
+    layout->addLayout(bottom);
+    connect(verify, &QPushButton::clicked, this, &airport_editor::verify_and_exit);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (session_.current_airport == 1) {
+        copy_->setEnabled(false);
+        copy_->setVisible(false);
+    }
+    fill_fields(session_.current_airport);
+    airport_entry& a = session_.table.airport(session_.current_airport);
+    text_[8]->setText(from_cp1252(std::string(trim_blanks(a.atis))));
+    session_.table.transfer().latitude = a.latitude.str();
+    session_.table.transfer().longitude = a.longitude.str();
+    position_->show_position();
+    show_data();
+    resize(900, 620);
+}
+
+void airport_editor::fill_fields(int slot)
+{
+    const airport_entry& a = session_.table.airport(slot);
+    text_[1]->setText(from_cp1252(a.region));
+    text_[2]->setText(from_cp1252(a.country));
+    text_[3]->setText(from_cp1252(a.city));
+    text_[4]->setText(QString::number(a.elevation));
+    text_[5]->setText(from_cp1252(a.state));
+    text_[6]->setText(from_cp1252(a.icao_id.str()));
+    text_[7]->setText(from_cp1252(a.description));
+    const double unit = text_value(a.elev_unit.str());
+    unit_->setCurrentIndex(unit == 0 || unit == 1 ? static_cast<int>(unit) : -1);
+}
+
+void airport_editor::show_runway_row(int slot)
+{
+    const runway_entry& r = session_.table.airport(session_.current_airport).runway(slot);
+    const QString texts[] = {QString::number(r.runway_number), from_cp1252(r.latitude.str()),
+                             from_cp1252(r.longitude.str()), QString::number(r.elevation),
+                             from_cp1252(real_text(r.heading))};
+    for (int c = 0; c < 5; ++c) {
+        QTableWidgetItem* item = grid_->item(slot - 1, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            grid_->setItem(slot - 1, c, item);
+        }
+        item->setText(r.used() ? texts[c] : QString());
+    }
+}
+
+void airport_editor::show_data()
+{
+    for (int slot = 1; slot <= runway_slots; ++slot)
+        show_runway_row(slot);
+}
+
+bool airport_editor::check()
+{
+    session_.result_flag = true;
+    QString message;
+    if (text_[1]->text().trimmed().isEmpty())
+        message = "You must enter a valid Region name";
+    else if (text_[2]->text().trimmed().isEmpty())
+        message = "You must enter a valid Country name";
+    else if (text_[3]->text().trimmed().isEmpty())
+        message = "You must enter a valid City name";
+    else if (text_[7]->text().trimmed().isEmpty())
+        message = "You must enter a description of the airport";
+    else if (const QString atis = text_[8]->text().trimmed(); !atis.isEmpty()) {
+        const double value = text_value(to_cp1252(atis));
+        if (value < atis_lowest || value > atis_highest)
+            message = "ATIS values are between 118.00 and 137.00 or leave the field to blank";
+    }
+    if (message.isEmpty())
+        return true;
+    session_.result_flag = false;
+    tk_.tell(this, message);
+    return false;
+}
+
+bool airport_editor::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 1; i <= 8; ++i) {
+        QLineEdit* edit = text_[static_cast<std::size_t>(i)];
+        if (watched != edit)
+            continue;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (session_.busy || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+                return false;
+            session_.dirty = true;
+            edit->setText(trimmed_blanks(edit->text()));
+            text_[static_cast<std::size_t>(i == 8 ? 1 : i + 1)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                edit->setText(trimmed_blanks(edit->text()));
+                session_.dirty = true;
+            }
+        }
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void airport_editor::mode_clicked(int mode)
+{
+    session_.runway_mode = static_cast<std::int16_t>(mode);
+    add_runway_->setEnabled(mode == 1);
+}
+
+void airport_editor::add_runway()
+{
+    if (!check())
+        return;
+    const int slot = session_.table.first_free_runway(session_.current_airport, 6);
+    session_.result_flag = slot != 0;
+    if (slot == 0)
+        return;
+    session_.current_runway = static_cast<std::int16_t>(slot);
+    open_runway_editor();
+}
+
+void airport_editor::open_runway_editor()
+{
+    runway_editor editor(owner_, [this](int slot) { show_runway_row(slot); }, this);
+    tk_.show_modal(editor);
+}
+
+void airport_editor::row_clicked(int row)
+{
+    session_.current_runway = static_cast<std::int16_t>(row);
+    if (!session_.table.airport(session_.current_airport).runway(row).used())
+        return;
+    if (session_.runway_mode == 1) {
+        open_runway_editor();
+        return;
+    }
+    const box_answer answer = tk_.message_box(
+        this, {"Do you want to erase sequence " + from_cp1252(number_text(row)), "Erase a runway sequence",
+               box_buttons::yes_no, box_icon::question, false});
+    if (answer != box_answer::yes)
+        return;
+    session_.erase_runway(session_.current_airport, row);
+    show_data();
+    session_.dirty = true;
+}
+
+void airport_editor::verify_and_exit()
+{
+    if (!check())
+        return;
+    if (!position_->check_all())
+        return;
+    const double elevation = text_value(to_cp1252(text_[4]->text()));
+    if (!(std::nearbyint(elevation) >= -32768 && std::nearbyint(elevation) <= 32767)) {
+        session_.result_flag = false;
+        tk_.tell(this, "Elevation must be from -32768 to 32767");
+        return;
+    }
+    airport_entry& transfer = session_.table.transfer();
+    transfer.latitude = position_->latitude_text();
+    transfer.longitude = position_->longitude_text();
+    session_.dirty = true;
+
+    airport_entry& a = session_.table.airport(session_.current_airport);
+    auto stored = [this](int i) { return std::string(trim_blanks(to_cp1252(text_[static_cast<std::size_t>(i)]->text()))); };
+    a.region = stored(1);
+    a.country = stored(2);
+    a.city = stored(3);
+    a.state = stored(5);
+    a.atis = stored(8);
+    a.description = stored(7);
+    a.latitude = transfer.latitude.str();
+    a.longitude = transfer.longitude.str();
+    a.elevation = round_even_to_int16(elevation);
+    a.in_use = "Y";
+    if (unit_->currentIndex() >= 0)
+        a.elev_unit = std::to_string(unit_->currentIndex());
+    a.icao_id = stored(6);
+    owner_.show_row(session_.current_airport);
+    accept();
+}
+
+void open_airport_editor(main_window& owner)
+{
+    airport_editor editor(owner);
+    owner.kit().show_modal(editor);
+}
+
+}  // namespace zeb

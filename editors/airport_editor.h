@@ -1,0 +1,62 @@
+#pragma once
+// The airport editor: one airport slot's names, elevation, position and
+// its list of runways.
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace zeb {
+
+class coordinate_frame;
+class main_window;
+class session;
+class toolkit;
+
+class airport_editor : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit airport_editor(main_window& owner);
+
+    // Refills the runway list from the table.
+    void show_data();
+    // Rewrites the runway list row of one runway slot.
+    void show_runway_row(int slot);
+    // Checks the names and the ATIS; shows at most one message.
+    bool check();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    main_window& owner_;
+    session& session_;
+    toolkit& tk_;
+    std::array<QLineEdit*, 9> text_{};  // Text1(1) to Text1(8) at 1 to 8
+    QComboBox* unit_ = nullptr;
+    coordinate_frame* position_ = nullptr;
+    QRadioButton* add_edit_ = nullptr;
+    QRadioButton* erase_ = nullptr;
+    QPushButton* add_runway_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+
+    void fill_fields(int slot);
+    void mode_clicked(int mode);
+    void add_runway();
+    void row_clicked(int row);
+    void open_runway_editor();
+    void verify_and_exit();
+};
+
+// Opens the airport editor for the main window's current airport.
+void open_airport_editor(main_window& owner);
+
+}  // namespace zeb

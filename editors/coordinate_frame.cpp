@@ -1,0 +1,189 @@
+#include "editors/coordinate_frame.h"
+
+#include "app/toolkit.h"
+#include "data/file_io.h"
+#include "data/session.h"
+#include "geo/field_checks.h"
+#include "recorded/dat_reader.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zeb {
+namespace {
+
+const char* const field_names[] = {"degrees", "minutes", "seconds", "decim"};
+
+bool is_enter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+coordinate_frame::coordinate_frame(session& s, toolkit& tk, const QString& object_name, QWidget* parent)
+    : QGroupBox("Degrees     Minutes      Seconds", parent), session_(s), tk_(tk)
+{
+    setObjectName(object_name);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Latitude ", this), 0, 0);
+    grid->addWidget(new QLabel("Longitude ", this), 1, 0);
+    ns_ = new QComboBox(this);
+    ns_->setObjectName("NS(0)");
+    ns_->addItems({"N", "S"});
+    ew_ = new QComboBox(this);
+    ew_->setObjectName("EW(0)");
+    ew_->addItems({"E", "W"});
+    grid->addWidget(ns_, 0, 1);
+    grid->addWidget(ew_, 1, 1);
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int row = 0; row < 2; ++row) {
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QString("%1(%2)").arg(field_names[kind]).arg(row));
+            edit->setAlignment(Qt::AlignCenter);
+            edit->setMaximumWidth(kind == 3 ? 70 : 56);
+            edit->installEventFilter(this);
+            fields_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(row)] = edit;
+            grid->addWidget(edit, row, 2 + kind);
+        }
+    }
+    read_dat_ = new QPushButton("Read DAT file", this);
+    read_dat_->setObjectName("SSCommand1");
+    read_dat_->setAutoDefault(false);
+    grid->addWidget(read_dat_, 2, 2, 1, 4);
+    connect(read_dat_, &QPushButton::clicked, this, &coordinate_frame::read_dat_file);
+}
+
+void coordinate_frame::show_position()
+{
+    const airport_entry& transfer = session_.table.transfer();
+    const position_rows rows = fields_from_position(transfer.latitude, transfer.longitude);
+    ns_->setCurrentIndex(rows.latitude.hemisphere);
+    ew_->setCurrentIndex(rows.longitude.hemisphere);
+    const position_row* both[] = {&rows.latitude, &rows.longitude};
+    for (int row = 0; row < 2; ++row) {
+        const position_row& r = *both[row];
+        field(0, row)->setText(from_cp1252(r.degrees));
+        field(1, row)->setText(from_cp1252(r.minutes));
+        field(2, row)->setText(from_cp1252(r.seconds));
+        field(3, row)->setText(from_cp1252(r.decim));
+    }
+}
+
+bool coordinate_frame::check_field(int kind, int row)
+{
+    session_.result_flag = true;
+    const std::string text = to_cp1252(field(kind, row)->text());
+    field_check result;
+    switch (kind) {
+    case 0: result = check_degrees(text, row); break;
+    case 1: result = check_minutes(text); break;
+    case 2: result = check_seconds(text); break;
+    default: result = check_decim(text); break;
+    }
+    field(kind, row)->setText(from_cp1252(result.text));
+    if (!result.passed) {
+        session_.result_flag = false;
+        showing_message_ = true;
+        tk_.tell(this, from_cp1252(result.message));
+        showing_message_ = false;
+    }
+    return result.passed;
+}
+
+bool coordinate_frame::check_all()
+{
+    session_.result_flag = true;
+    for (int kind = 0; kind < 4; ++kind)
+        for (int row = 0; row < 2; ++row)
+            if (!check_field(kind, row))
+                return false;
+    return true;
+}
+
+position_row coordinate_frame::row_fields(int row) const
+{
+    const QComboBox* hemisphere = row == 0 ? ns_ : ew_;
+    return {hemisphere->currentIndex() == 0 ? 0 : 1, to_cp1252(field(0, row)->text()),
+            to_cp1252(field(1, row)->text()), to_cp1252(field(2, row)->text()), to_cp1252(field(3, row)->text())};
+}
+
+std::string coordinate_frame::latitude_text() const
+{
+    return latitude_from_fields(row_fields(0));
+}
+
+std::string coordinate_frame::longitude_text() const
+{
+    return longitude_from_fields(row_fields(1));
+}
+
+void coordinate_frame::focus_next(int kind, int row)
+{
+    if (kind < 3)
+        field(kind + 1, row)->setFocus(Qt::TabFocusReason);
+    else if (row == 0)
+        ns_->setFocus(Qt::TabFocusReason);
+    else
+        field(0, 0)->setFocus(Qt::TabFocusReason);
+}
+
+bool coordinate_frame::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int row = 0; row < 2; ++row) {
+            if (watched != field(kind, row))
+                continue;
+            if (event->type() == QEvent::KeyPress) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (session_.busy || !is_enter(key))
+                    return false;
+                if (check_field(kind, row))
+                    focus_next(kind, row);
+                return true;
+            }
+            if (event->type() == QEvent::FocusOut) {
+                // A message box or another window taking the focus is no leaving.
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (!showing_message_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    check_field(kind, row);
+            }
+            return false;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void coordinate_frame::read_dat_file()
+{
+    file_dialog_setup setup;
+    setup.title = "Read DAT file";
+    setup.filter_description = "Recorded Data files (*.DAT )";
+    setup.patterns = {"*.DAT", "*.dat", "*.Dat"};
+    setup.folder = from_cp1252(session_.settings.sim_folder);
+    const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
+    if (!chosen)
+        return;
+    const std::filesystem::path path(chosen->path.toStdString());
+    dat_reading reading;
+    {
+        busy_pointer pointer(tk_);
+        reading = zeb::read_dat_file(path);
+    }
+    if (!reading.ok) {
+        tk_.tell(this, from_cp1252(reading.message));
+        tk_.tell(this, from_cp1252(invalid_format_message(path_text(path))));
+        return;
+    }
+    session_.table.transfer().latitude = reading.latitude;
+    session_.table.transfer().longitude = reading.longitude;
+    session_.dirty = true;
+    show_position();
+}
+
+}  // namespace zeb

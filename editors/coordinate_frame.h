@@ -1,0 +1,59 @@
+#pragma once
+// The position frame that both editors carry: hemisphere lists and the
+// degree, minute, second and ten-thousandths fields of the latitude (row 0)
+// and the longitude (row 1), their checks, and "Read DAT file".
+
+#include "geo/coordinates.h"
+
+#include <QGroupBox>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace zeb {
+
+class session;
+class toolkit;
+
+class coordinate_frame : public QGroupBox {
+    Q_OBJECT
+
+public:
+    coordinate_frame(session& s, toolkit& tk, const QString& object_name, QWidget* parent);
+
+    // Fills both rows from the transfer slot's texts, without checks.
+    void show_position();
+    // The eight checks in their order, each only while the earlier passed;
+    // the first failure shows its message. Leaves the verdict in result_flag.
+    bool check_all();
+    // The texts built from the fields (the fields must have passed).
+    std::string latitude_text() const;
+    std::string longitude_text() const;
+
+    QLineEdit* field(int kind, int row) const { return fields_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(row)]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    session& session_;
+    toolkit& tk_;
+    QComboBox* ns_ = nullptr;
+    QComboBox* ew_ = nullptr;
+    QPushButton* read_dat_ = nullptr;
+    // degrees, minutes, seconds, decim; each for rows 0 and 1.
+    std::array<std::array<QLineEdit*, 2>, 4> fields_{};
+    bool showing_message_ = false;
+
+    position_row row_fields(int row) const;
+    // Runs the check of one field: normalises it and shows its message.
+    bool check_field(int kind, int row);
+    void focus_next(int kind, int row);
+    void read_dat_file();
+};
+
+}  // namespace zeb

@@ -1,0 +1,164 @@
+#include "editors/runway_editor.h"
+
+#include "app/main_window.h"
+#include "editors/coordinate_frame.h"
+#include "geo/numbers.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace zeb {
+namespace {
+
+// The index a one-digit list code selects, or -1 when the list has none.
+int list_index(const std::string& code, int entries)
+{
+    const double index = text_value(code);
+    return index >= 0 && index < entries && index == std::floor(index) ? static_cast<int>(index) : -1;
+}
+
+}  // namespace
+
+runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored, QWidget* parent)
+    : QDialog(parent), session_(owner.current_session()), tk_(owner.kit()), stored_(std::move(stored))
+{
+    session_.busy = true;
+    setObjectName("runway");
+    setWindowIcon(owner.windowIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle("Aircraft setup location  - sequence number " + from_cp1252(number_text(session_.current_runway)));
+
+    auto* layout = new QVBoxLayout(this);
+    position_ = new coordinate_frame(session_, tk_, "SSFrame1", this);
+    layout->addWidget(position_);
+    auto* form = new QFormLayout;
+    const char* const labels[] = {nullptr, "Elevation", "Heading", "Runway Id"};
+    for (int i = 1; i <= 3; ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString("dat(%1)").arg(i));
+        edit->installEventFilter(this);
+        dat_[static_cast<std::size_t>(i)] = edit;
+        if (i == 1) {
+            unit_ = new QComboBox(this);
+            unit_->setObjectName("Unit2");
+            unit_->addItems({"Meters", "Feet"});
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            row->addWidget(unit_);
+            form->addRow(labels[i], row);
+        } else {
+            form->addRow(labels[i], edit);
+        }
+    }
+    type_ = new QComboBox(this);
+    type_->setObjectName("Rtype");
+    type_->addItems({"Normal", "Left", "Right", "Center", "Helipad"});
+    form->addRow("Runway type", type_);
+    layout->addLayout(form);
+    auto* bottom = new QHBoxLayout;
+    auto* verify = new QPushButton("Verify and exit", this);
+    verify->setObjectName("ok2(0)");
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("ok2(1)");
+    verify->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    bottom->addStretch(1);
+    bottom->addWidget(verify);
+    bottom->addWidget(cancel);
+    layout->addLayout(bottom);
+    connect(verify, &QPushButton::clicked, this, &runway_editor::verify_and_exit);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    adjustSize();
+    move((owner.width() - width()) / 2, (owner.height() - height()) / 2);
+    const runway_entry& r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
+    dat_[1]->setText(QString::number(r.elevation));
+    dat_[2]->setText(from_cp1252(real_text(r.heading)));
+    dat_[3]->setText(QString::number(r.runway_number));
+    session_.table.transfer().latitude = r.latitude.str();
+    session_.table.transfer().longitude = r.longitude.str();
+    position_->show_position();
+    unit_->setCurrentIndex(list_index(r.elev_unit.str(), unit_->count()));
+    type_->setCurrentIndex(list_index(r.runway_type.str(), type_->count()));
+    session_.busy = false;
+}
+
+bool runway_editor::check()
+{
+    session_.result_flag = true;
+    return position_->check_all();
+}
+
+bool runway_editor::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 1; i <= 3; ++i) {
+        QLineEdit* edit = dat_[static_cast<std::size_t>(i)];
+        if (watched != edit)
+            continue;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (session_.busy || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+                return false;
+            session_.dirty = true;
+            edit->setText(edit->text().trimmed());
+            dat_[static_cast<std::size_t>(i == 3 ? 1 : i + 1)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                edit->setText(edit->text().trimmed());
+        }
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void runway_editor::verify_and_exit()
+{
+    if (!check())
+        return;
+    const double elevation = std::floor(text_value(to_cp1252(dat_[1]->text())));
+    const double heading = round_to(text_value(to_cp1252(dat_[2]->text())), 4);
+    const double runway_number = std::floor(text_value(to_cp1252(dat_[3]->text())));
+    dat_[1]->setText(from_cp1252(real_text(elevation)));
+    dat_[2]->setText(from_cp1252(real_text(heading)));
+    dat_[3]->setText(from_cp1252(real_text(runway_number)));
+    QString refusal;
+    if (heading < 0 || heading >= 360)
+        refusal = "The heading must be between 0 to 359.99 degrees";
+    else if (runway_number < 1 || runway_number > 36)
+        refusal = "ID number must be between 1 to 36";
+    else if (elevation < -32768 || elevation > 32767)
+        refusal = "Elevation must be from -32768 to 32767";
+    if (!refusal.isEmpty()) {
+        session_.result_flag = false;
+        tk_.tell(this, refusal);
+        return;
+    }
+    runway_entry& r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
+    r.latitude = position_->latitude_text();
+    r.longitude = position_->longitude_text();
+    r.elevation = static_cast<std::int16_t>(elevation);
+    r.heading = heading;
+    r.runway_number = static_cast<std::int16_t>(runway_number);
+    if (unit_->currentIndex() >= 0)
+        r.elev_unit = std::to_string(unit_->currentIndex());
+    if (type_->currentIndex() >= 0)
+        r.runway_type = std::to_string(type_->currentIndex());
+    r.in_use = "Y";
+    if (stored_)
+        stored_(session_.current_runway);
+    session_.dirty = true;
+    accept();
+}
+
+}  // namespace zeb

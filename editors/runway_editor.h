@@ -1,0 +1,45 @@
+#pragma once
+// The runway editor: one runway slot's position, elevation, heading,
+// runway number and type, stored into the table on "Verify and exit".
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+
+namespace zeb {
+
+class coordinate_frame;
+class main_window;
+class session;
+class toolkit;
+
+class runway_editor : public QDialog {
+    Q_OBJECT
+
+public:
+    // `stored` is told the runway slot after a store, to refresh its row.
+    runway_editor(main_window& owner, std::function<void(int)> stored, QWidget* parent);
+
+    // The coordinate checks of both rows; the verdict in result_flag.
+    bool check();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    session& session_;
+    toolkit& tk_;
+    std::function<void(int)> stored_;
+    coordinate_frame* position_ = nullptr;
+    std::array<QLineEdit*, 4> dat_{};  // dat(1) to dat(3) at 1 to 3
+    QComboBox* unit_ = nullptr;
+    QComboBox* type_ = nullptr;
+
+    void verify_and_exit();
+};
+
+}  // namespace zeb
