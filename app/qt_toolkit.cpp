@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 
 namespace zeb {
 namespace {
@@ -98,6 +99,11 @@ std::optional<chosen_file> qt_toolkit::save_file(QWidget* owner, const file_dial
 int qt_toolkit::show_modal(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+bool qt_toolkit::start_program(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 }  // namespace zeb

@@ -13,6 +13,7 @@ public:
     std::optional<chosen_file> open_file(QWidget* owner, const file_dialog_setup& setup) override;
     std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) override;
     int show_modal(QDialog& dialog) override;
+    bool start_program(const QString& program, const QStringList& arguments) override;
 
 private:
     int busy_depth_ = 0;

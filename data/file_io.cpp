@@ -92,6 +92,12 @@ void write_whole_file(const fs::path& path, std::string_view bytes)
 {
     if (path.empty() || !path.has_filename())
         throw failure(bad_file_name);
+    // A file marked read-only is not replaced, whoever runs the program.
+    std::error_code status_error;
+    const fs::file_status status = fs::status(path, status_error);
+    if (!status_error && fs::is_regular_file(status)
+        && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        throw failure(path_file_access);
     const fs::path temporary = temporary_path_for(path);
     errno = 0;
     file_handle file(open_file(temporary, "wb"));

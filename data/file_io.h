@@ -16,7 +16,8 @@ int failure_for_errno(int err, const std::filesystem::path& path);
 // The whole content of a file. Throws zeb::failure.
 std::string read_whole_file(const std::filesystem::path& path);
 
-// Writes `bytes` as the whole new content of `path`. Throws zeb::failure.
+// Writes `bytes` as the whole new content of `path`; a file marked
+// read-only is refused with failure 75. Throws zeb::failure.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
 // The temporary file that write_whole_file uses for `path`.

@@ -55,6 +55,20 @@ TEST(FileIo, FailedWriteKeepsThePreviousFile)
     EXPECT_EQ(test::file_bytes(path), "good");
 }
 
+TEST(FileIo, ReadOnlyFileIsNotReplaced)
+{
+    test::temp_folder folder;
+    const fs::path path = folder.write("zeb.ini", "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        write_whole_file(path, "new");
+        FAIL();
+    } catch (const failure& f) {
+        EXPECT_EQ(f.number(), 75);
+    }
+    EXPECT_EQ(test::file_bytes(path), "old");
+}
+
 TEST(FileIo, WriteIntoAMissingFolder)
 {
     test::temp_folder folder;

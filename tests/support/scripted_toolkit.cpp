@@ -1,6 +1,7 @@
 #include "support/scripted_toolkit.h"
 
 #include <QDialog>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,12 @@ std::optional<chosen_file> scripted_toolkit::save_file(QWidget*, const file_dial
     auto choice = save_steps_.front();
     save_steps_.pop_front();
     return choice;
+}
+
+bool scripted_toolkit::start_program(const QString& program, const QStringList& arguments)
+{
+    started.push_back(QStringList{program} + arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 int scripted_toolkit::show_modal(QDialog& dialog)

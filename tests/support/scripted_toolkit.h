@@ -30,11 +30,14 @@ public:
     std::optional<chosen_file> open_file(QWidget* owner, const file_dialog_setup& setup) override;
     std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) override;
     int show_modal(QDialog& dialog) override;
+    // Starts the program for real and records it.
+    bool start_program(const QString& program, const QStringList& arguments) override;
 
     std::vector<message_request> boxes;           // every box shown, in order
     std::vector<file_dialog_setup> open_dialogs;  // every open dialog shown
     std::vector<file_dialog_setup> save_dialogs;  // every save dialog shown
     std::vector<QString> modal_windows;           // object names of the modal windows shown
+    std::vector<QStringList> started;             // every program started, then its arguments
     int beeps = 0;
     int busy_depth = 0;
 

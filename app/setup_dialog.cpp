@@ -1,0 +1,199 @@
+#include "app/setup_dialog.h"
+
+#include "app/folder_list.h"
+#include "app/main_window.h"
+#include "app/settings_file.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zeb {
+namespace {
+
+QLabel* bordered_display(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumWidth(280);
+    return label;
+}
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+setup_dialog::setup_dialog(main_window& owner)
+    : QDialog(&owner), owner_(owner), session_(owner.current_session()), tk_(owner.kit())
+{
+    setObjectName("Defaults");
+    setWindowTitle("ZEB program setup");
+    setWindowIcon(owner.windowIcon());
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    QAction* back = menu->addAction("&Back");
+    back->setObjectName("&Back");
+    connect(back, &QAction::triggered, this, &QDialog::reject);
+    layout->setMenuBar(menu);
+
+    auto* grid = new QGridLayout;
+    sim_folder_ = bordered_display("Label1", this);
+    scenery_folder_ = bordered_display("label2", this);
+    scenery_folder_->setWordWrap(true);
+    credits_ = new QLineEdit(this);
+    credits_->setObjectName("Text1");
+    credits_->installEventFilter(this);
+    auto* browse_sim = button("Browse", "Brow(1)", this);
+    auto* browse_scenery = button("Browse", "Brow(2)", this);
+    grid->addWidget(new QLabel("Main Flight Simulator folder", this), 0, 0);
+    grid->addWidget(sim_folder_, 0, 1);
+    grid->addWidget(browse_sim, 0, 2);
+    grid->addWidget(new QLabel("Scenery file path ( *.BGL)", this), 1, 0);
+    grid->addWidget(scenery_folder_, 1, 1);
+    grid->addWidget(browse_scenery, 1, 2);
+    grid->addWidget(new QLabel("Your credits", this), 2, 0);
+    grid->addWidget(credits_, 2, 1, 1, 2);
+    layout->addLayout(grid);
+    connect(browse_sim, &QPushButton::clicked, this, [this] { browse(1); });
+    connect(browse_scenery, &QPushButton::clicked, this, [this] { browse(2); });
+
+    browser_ = new QGroupBox("Define file path", this);
+    browser_->setObjectName("fr0");
+    auto* browser_layout = new QGridLayout(browser_);
+    chosen_ = bordered_display("Label6", browser_);
+    drives_ = new QComboBox(browser_);
+    drives_->setObjectName("Drive1");
+    folders_ = new folder_list(browser_);
+    folders_->setObjectName("Dir1");
+    files_ = new QListWidget(browser_);
+    files_->setObjectName("File1");
+    auto* ok = button("Ok", "ok(0)", browser_);
+    auto* cancel = button("Cancel", "ok(1)", browser_);
+    browser_layout->addWidget(chosen_, 0, 0, 1, 2);
+    browser_layout->addWidget(drives_, 1, 0);
+    browser_layout->addWidget(folders_, 2, 0);
+    browser_layout->addWidget(files_, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    browser_layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addWidget(browser_);
+    connect(ok, &QPushButton::clicked, this, &setup_dialog::browser_ok);
+    connect(cancel, &QPushButton::clicked, this, &setup_dialog::browser_cancel);
+    connect(folders_, &folder_list::path_changed, this, [this](const QString& folder) {
+        chosen_->setText(folder);
+        list_files();
+    });
+    connect(folders_, &QListWidget::itemClicked, this, [this] { chosen_->setText(folders_->path()); });
+
+    auto* save = button("&Save defaults", "Command3D1", this);
+    layout->addWidget(save, 0, Qt::AlignRight);
+    connect(save, &QPushButton::clicked, this, &setup_dialog::save_defaults);
+
+    folders_->set_path(QString::fromStdString(session_.program_folder.string()));
+    set_browser_shown(false);
+    sim_folder_->setText(from_cp1252(session_.settings.sim_folder));
+    scenery_folder_->setText(from_cp1252(session_.settings.scenery_folder));
+    credits_->setText(from_cp1252(session_.settings.credits));
+    adjustSize();
+    move(std::max(0, (owner.width() - width()) / 2), std::max(0, (owner.height() - height()) / 2));
+}
+
+void setup_dialog::set_browser_shown(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{browser_, chosen_, folders_, files_}) {
+        w->setVisible(shown);
+        w->setEnabled(shown);
+    }
+    // This platform has no drive letters: the folder list carries the choice.
+    drives_->setVisible(false);
+    drives_->setEnabled(false);
+    adjustSize();
+}
+
+void setup_dialog::browse(int target)
+{
+    set_browser_shown(true);
+    target_ = target;
+    files_->setVisible(false);
+    const QString stored = target == 1 ? sim_folder_->text() : scenery_folder_->text();
+    chosen_->setText(stored);
+    pattern_ = target == 1 ? "*.exe" : "*.bgl";
+    files_->setEnabled(true);
+    files_->setVisible(true);
+    // A stored folder that does not exist leaves the list where it was.
+    if (!folders_->set_path(stored))
+        list_files();
+}
+
+void setup_dialog::list_files()
+{
+    files_->clear();
+    const QDir folder(folders_->path());
+    files_->addItems(folder.entryList({pattern_}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void setup_dialog::browser_ok()
+{
+    session_.dirty = true;
+    if (files_->count() == 0)
+        tk_.tell(this, target_ == 1 ? "Caution - this folder doesn't have any programs"
+                                    : "Caution - this folder doesn't have any BGL scenery files files");
+    (target_ == 1 ? sim_folder_ : scenery_folder_)->setText(chosen_->text().toLower());
+    set_browser_shown(false);
+}
+
+void setup_dialog::browser_cancel()
+{
+    session_.dirty = true;
+    set_browser_shown(false);
+}
+
+bool setup_dialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == credits_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!session_.busy && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void setup_dialog::save_defaults()
+{
+    const settings values{to_cp1252(sim_folder_->text()), to_cp1252(scenery_folder_->text()),
+                          to_cp1252(credits_->text())};
+    try {
+        write_settings_file(session_.settings_path(), values);
+    } catch (const failure& f) {
+        owner_.report_error(f);
+        return;
+    }
+    session_.settings = values;
+    accept();
+}
+
+void open_setup_dialog(main_window& owner)
+{
+    setup_dialog dialog(owner);
+    owner.kit().show_modal(dialog);
+}
+
+}  // namespace zeb

@@ -1,0 +1,55 @@
+#pragma once
+// The program setup dialog: the simulator folder, the scenery folder and
+// the credits line, with a small folder browser.
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace zeb {
+
+class folder_list;
+class main_window;
+class session;
+class toolkit;
+
+class setup_dialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit setup_dialog(main_window& owner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    main_window& owner_;
+    session& session_;
+    toolkit& tk_;
+    QLabel* sim_folder_ = nullptr;      // Label1
+    QLabel* scenery_folder_ = nullptr;  // label2
+    QLineEdit* credits_ = nullptr;      // Text1
+    QGroupBox* browser_ = nullptr;      // fr0
+    QLabel* chosen_ = nullptr;          // Label6
+    QComboBox* drives_ = nullptr;       // Drive1
+    folder_list* folders_ = nullptr;    // Dir1
+    QListWidget* files_ = nullptr;      // File1
+    int target_ = 1;
+    QString pattern_;
+
+    void browse(int target);
+    void list_files();
+    void set_browser_shown(bool shown);
+    void browser_ok();
+    void browser_cancel();
+    void save_defaults();
+};
+
+// Opens the setup dialog over the main window.
+void open_setup_dialog(main_window& owner);
+
+}  // namespace zeb

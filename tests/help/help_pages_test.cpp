@@ -1,0 +1,69 @@
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+const fs::path help_folder = fs::path(ZEB_FIXTURES).parent_path() / "help";
+
+std::map<std::string, std::string> pages()
+{
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::directory_iterator(help_folder))
+        if (entry.path().extension() == ".htm")
+            found[entry.path().filename().string()] = test::file_bytes(entry.path());
+    return found;
+}
+
+std::set<std::string> ids_of(const std::string& html)
+{
+    std::set<std::string> ids;
+    const std::regex id(R"re(\bid="([^"]+)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), id); it != std::sregex_iterator(); ++it)
+        ids.insert((*it)[1]);
+    return ids;
+}
+
+TEST(HelpPages, EveryLinkReachesAPageOrAnchor)
+{
+    const auto all = pages();
+    ASSERT_TRUE(all.count("zebindex.htm"));
+    const std::regex link(R"re(\b(?:href|src)="([^"#]*)(?:#([^"]*))?")re");
+    int anchors_checked = 0;
+    for (const auto& [name, html] : all) {
+        EXPECT_EQ(html.find("<script"), std::string::npos) << name;
+        EXPECT_EQ(html.find("http:"), std::string::npos) << name;
+        EXPECT_EQ(html.find("https:"), std::string::npos) << name;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+            const std::string target = (*it)[1].str().empty() ? name : (*it)[1].str();
+            EXPECT_TRUE(fs::exists(help_folder / target)) << name << " links to " << target;
+            if ((*it)[2].matched && all.count(target)) {
+                ++anchors_checked;
+                EXPECT_TRUE(ids_of(all.at(target)).count((*it)[2])) << name << " links to " << target << "#" << (*it)[2];
+            }
+        }
+    }
+    EXPECT_GT(anchors_checked, 0);  // the pattern finds the links with anchors
+}
+
+TEST(HelpPages, TheIndexReachesEveryPage)
+{
+    const auto all = pages();
+    const std::string& index = all.at("zebindex.htm");
+    for (const auto& [name, html] : all) {
+        if (name != "zebindex.htm") {
+            EXPECT_NE(index.find("href=\"" + name + "\""), std::string::npos) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zeb
