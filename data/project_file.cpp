@@ -5,6 +5,7 @@
 #include "data/lines.h"
 #include "geo/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zeb {
@@ -12,10 +13,15 @@ namespace {
 
 void put_line(std::string& out, std::string_view tag, std::string_view numbers, std::string_view value)
 {
-    out.append(tag);
-    out.append(numbers);
-    out.append(value);
-    out.append("\r\n");
+    // One growth of the text per line, then the parts copied in.
+    const std::size_t at = out.size();
+    out.resize(at + tag.size() + numbers.size() + value.size() + 2);
+    char* p = out.data() + at;
+    p = std::copy(tag.begin(), tag.end(), p);
+    p = std::copy(numbers.begin(), numbers.end(), p);
+    p = std::copy(value.begin(), value.end(), p);
+    p[0] = '\r';
+    p[1] = '\n';
 }
 
 // Two digits with a leading zero, as the writer numbers airports and runways.
@@ -99,7 +105,7 @@ bool is_runway_tag(std::string_view line)
 std::string project_file_text(const airport_table& table)
 {
     std::string out;
-    out.reserve(64 * 1024);
+    out.reserve(160 * 1024);
     out.append(project_header).append("\r\n");
     int airport_count = 0;
     for (int i = 1; i <= airport_slots; ++i) {
