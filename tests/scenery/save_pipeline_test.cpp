@@ -2,6 +2,7 @@
 #include "data/file_io.h"
 #include "scenery/save_pipeline.h"
 #include "support/example_table.h"
+#include "support/stand_in_assembler.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,8 @@ struct save_fixture {
     {
         fs::create_directories(program);
         fs::create_directories(scenery);
-        if (!assembler_script.empty()) {
-            const fs::path script = program / "scasm";
-            root.write(fs::relative(script, root.path()).string(), "#!/bin/sh\n" + assembler_script);
-            fs::permissions(script, fs::perms::owner_all);
-        }
+        if (!assembler_script.empty())
+            test::put_stand_in_assembler(program, assembler_script);
         s.settings.scenery_folder = scenery.string() + "  ";
         s.settings.credits = "me";
         test::put_example_airport(s.table, 1);
@@ -34,19 +32,12 @@ struct save_fixture {
     }
 };
 
-const char* writes_log(const char* line)
-{
-    static std::string script;
-    script = std::string("printf '") + line + "\\r\\n' > \"$(dirname \"$0\")/scaerror.log\"\n";
-    return script.c_str();
-}
-
 TEST(SavePipeline, OutcomesOfStandInAssemblers)
 {
     struct row { std::string script; bool started; bool compiled; std::vector<std::string> messages; bool dirty; };
     const std::vector<row> rows = {
-        {writes_log("x\\r\\nCompilation Status: OK"), true, true, {}, false},
-        {writes_log("compilation status: failed"), true, false, {"Scasm compilation failed"}, false},
+        {test::log_writer("x\\r\\nCompilation Status: OK"), true, true, {}, false},
+        {test::log_writer("compilation status: failed"), true, false, {"Scasm compilation failed"}, false},
         {"exit 3\n", true, false, {"Scasm compilation failed - error  53"}, false},
     };
     for (const row& r : rows) {
@@ -107,7 +98,7 @@ TEST(SavePipeline, WarningListOfAirportsWithoutRunways)
 
 TEST(SavePipeline, ProjectFileFailureStopsTheSave)
 {
-    save_fixture f(writes_log("Compilation status: OK"));
+    save_fixture f(test::log_writer("Compilation status: OK"));
     EXPECT_THROW(save_file(f.s, "MYAPT.ZEB", f.root / "missing" / "MYAPT.ZEB"), failure);
     EXPECT_TRUE(f.s.dirty);
     EXPECT_FALSE(fs::exists(f.program / "temp.&&&"));

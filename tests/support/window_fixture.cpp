@@ -13,8 +13,7 @@ void window_fixture::click_row(int slot) const
 
 void window_fixture::stand_in_assembler(const std::string& script) const
 {
-    const fs::path path = folder.write("scasm", "#!/bin/sh\n" + script);
-    fs::permissions(path, fs::perms::owner_all);
+    put_stand_in_assembler(folder.path(), script);
 }
 
 void window_fixture::real_assembler() const
@@ -41,9 +40,5 @@ void click_grid_row(QTableWidget* grid, int row)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row - 1, 0)).center());
 }
 
-std::string log_writer(const std::string& line)
-{
-    return "printf '" + line + "\\r\\n' > \"$(dirname \"$0\")/scaerror.log\"\n";
-}
 
 }  // namespace zeb::test

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/program_setup.h"
 #include "support/scripted_toolkit.h"
+#include "support/stand_in_assembler.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
@@ -77,7 +78,5 @@ void click_in(QWidget& window, const QString& name);
 // Clicks row `row` (from 1) of a grid.
 void click_grid_row(QTableWidget* grid, int row);
 
-// Writes a stand-in that leaves a log with one line.
-std::string log_writer(const std::string& line);
 
 }  // namespace zeb::test

@@ -1,0 +1,16 @@
+#pragma once
+// Stand-in assemblers: small shell scripts named "scasm" that a test puts
+// into its program folder in place of the real one.
+
+#include <filesystem>
+#include <string>
+
+namespace zeb::test {
+
+// A script body that leaves a log with the given line beside the script.
+std::string log_writer(const std::string& line);
+
+// Writes an executable "scasm" script with the body into the folder.
+void put_stand_in_assembler(const std::filesystem::path& folder, const std::string& script);
+
+}  // namespace zeb::test
