@@ -53,6 +53,10 @@ void main_window::build_layout()
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line per row, as a list reads best.
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setCornerButtonEnabled(false);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -117,10 +121,7 @@ void main_window::build_layout()
     warning_->setAutoFillBackground(true);
     setCentralWidget(central);
 
-    int width = 0;
-    for (const int twips : column_twips)
-        width += twips_to_pixels(twips, this);
-    resize(width + 60, 560);
+    resize(760, 560);
 }
 
 void main_window::build_menus()
@@ -167,6 +168,10 @@ void main_window::lay_out_list()
     grid_->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(column_twips[0], this), 24));
     for (int c = 1; c <= 6; ++c)
         grid_->setColumnWidth(c - 1, twips_to_pixels(column_twips[c], this));
+    // The position columns never cut their texts.
+    const int position_width = grid_->fontMetrics().horizontalAdvance(zero_longitude) + 16;
+    for (const int c : {3, 4})
+        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), position_width));
     auto* corner = grid_->findChild<QLabel*>("Grid1_corner");
     corner->setGeometry(grid_->frameWidth(), grid_->frameWidth(), grid_->verticalHeader()->width(),
                         grid_->horizontalHeader()->sizeHint().height());

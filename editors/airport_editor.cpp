@@ -102,6 +102,10 @@ airport_editor::airport_editor(main_window& owner)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line per row, as a list reads best.
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setHorizontalHeaderLabels({"Runway Id", "Latitude", "Longitude", "Elevation", "Heading"});
     QStringList numbers;
     for (int r = 1; r <= runway_slots; ++r)
@@ -110,6 +114,10 @@ airport_editor::airport_editor(main_window& owner)
     grid_->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(runway_twips[0], this), 24));
     for (int c = 1; c <= 5; ++c)
         grid_->setColumnWidth(c - 1, twips_to_pixels(runway_twips[c], this));
+    // The position columns never cut their texts.
+    const int position_width = grid_->fontMetrics().horizontalAdvance(zero_longitude) + 16;
+    for (const int c : {1, 2})
+        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), position_width));
     grid_->setCornerButtonEnabled(false);
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { row_clicked(row + 1); });

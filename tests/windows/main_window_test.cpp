@@ -37,7 +37,8 @@ TEST(MainWindow, FirstStartCreatesTheSettingsFileAndAnEmptyList)
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headings[c]);
     EXPECT_EQ(f.find<QLabel>("Grid1_corner")->text(), "No");
-    EXPECT_EQ(grid->columnWidth(5), twips_to_pixels(1700, f.window.get()));
+    EXPECT_EQ(grid->columnWidth(2), twips_to_pixels(1400, f.window.get()));
+    EXPECT_GE(grid->columnWidth(3), twips_to_pixels(1600, f.window.get()));
     for (int r = 1; r <= 75; ++r)
         EXPECT_TRUE(f.cell(r, 1).isEmpty());
     EXPECT_FALSE(f.s.dirty);
