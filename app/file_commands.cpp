@@ -19,6 +19,18 @@ namespace {
 const QString zeb_filter = QStringLiteral("ZEB files(*.ZEB)");
 const QStringList zeb_patterns = {QStringLiteral("*.ZEB"), QStringLiteral("*.zeb"), QStringLiteral("*.Zeb")};
 
+// The setup that the open and the save dialog share.
+file_dialog_setup project_dialog(const QString& title, const session& s)
+{
+    file_dialog_setup setup;
+    setup.title = title;
+    setup.filter_description = zeb_filter;
+    setup.patterns = zeb_patterns;
+    setup.default_suffix = "ZEB";
+    setup.folder = QString::fromStdString(s.program_folder.string());
+    return setup;
+}
+
 fs::path to_path(const QString& path)
 {
     return fs::path(path.toStdString());
@@ -60,12 +72,7 @@ void main_window::load_file()
 {
     if (!may_drop_work("Load a new airport"))
         return;
-    file_dialog_setup setup;
-    setup.title = "Load airport file";
-    setup.filter_description = zeb_filter;
-    setup.patterns = zeb_patterns;
-    setup.default_suffix = "ZEB";
-    setup.folder = QString::fromStdString(session_.program_folder.string());
+    const file_dialog_setup setup = project_dialog("Load airport file", session_);
     for (;;) {
         const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
         if (!chosen)
@@ -82,12 +89,7 @@ void main_window::load_file()
 
 void main_window::save_file_command()
 {
-    file_dialog_setup setup;
-    setup.title = "Save airport file";
-    setup.filter_description = zeb_filter;
-    setup.patterns = zeb_patterns;
-    setup.default_suffix = "ZEB";
-    setup.folder = QString::fromStdString(session_.program_folder.string());
+    file_dialog_setup setup = project_dialog("Save airport file", session_);
     setup.proposed_name = session_.last_file_title.empty() ? "*.ZEB" : from_cp1252(session_.last_file_title);
     setup.overwrite_prompt = true;
     setup.create_prompt = true;

@@ -2,6 +2,7 @@
 
 #include "app/about_dialog.h"
 #include "app/settings_file.h"
+#include "app/widget_helpers.h"
 #include "geo/numbers.h"
 
 #include <QAction>
@@ -20,13 +21,6 @@
 #include <QVBoxLayout>
 
 namespace zeb {
-namespace {
-
-constexpr int column_twips[] = {250, 1000, 1100, 1400, 1600, 1600, 1700};
-const char* const column_headings[] = {"Region", "Country", "City", "Latitude", "Longitude", "Airport description"};
-
-}  // namespace
-
 int twips_to_pixels(int twips, const QWidget* widget)
 {
     const int dpi = widget ? widget->logicalDpiX() : 96;
@@ -48,43 +42,19 @@ void main_window::build_layout()
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
 
-    grid_ = new QTableWidget(airport_slots, 6, central);
-    grid_->setObjectName("Grid1");
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // One line per row, as a list reads best.
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setCornerButtonEnabled(false);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid_->horizontalHeader()->setHighlightSections(false);
-    grid_->verticalHeader()->setHighlightSections(false);
-    auto* corner = new QLabel("No", grid_);
-    corner->setObjectName("Grid1_corner");
-    corner->setAlignment(Qt::AlignCenter);
+    grid_ = make_slot_list(central, airport_slots,
+                           {"Region", "Country", "City", "Latitude", "Longitude", "Airport description"},
+                           {250, 1000, 1100, 1400, 1600, 1600, 1700}, {3, 4});
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { list_clicked(row + 1); });
 
     auto* bottom = new QHBoxLayout;
-    auto* mode = new QGroupBox("Mode", central);
-    mode->setObjectName("Mode");
-    auto* mode_layout = new QHBoxLayout(mode);
-    add_edit_ = new QRadioButton("Add/Edit airport", mode);
-    add_edit_->setObjectName("rm(1)");
-    erase_ = new QRadioButton("Erase airport", mode);
-    erase_->setObjectName("rm(2)");
-    add_edit_->setChecked(true);
-    mode_layout->addWidget(add_edit_);
-    mode_layout->addWidget(erase_);
-    connect(add_edit_, &QRadioButton::clicked, this, [this] { mode_clicked(1); });
-    connect(erase_, &QRadioButton::clicked, this, [this] { mode_clicked(2); });
+    const mode_options mode = make_mode_options(central, "Mode", "Add/Edit airport", "Erase airport",
+                                                [this](int m) { mode_clicked(m); });
     add_airport_ = new QPushButton("Add airport", central);
     add_airport_->setObjectName("Command1");
     connect(add_airport_, &QPushButton::clicked, this, &main_window::add_airport);
-    bottom->addWidget(mode);
+    bottom->addWidget(mode.frame);
     bottom->addStretch(1);
     bottom->addWidget(add_airport_);
     layout->addLayout(bottom);
@@ -155,29 +125,6 @@ void main_window::build_menus()
     });
 }
 
-void main_window::lay_out_list()
-{
-    QStringList numbers;
-    for (int r = 1; r <= airport_slots; ++r)
-        numbers << from_cp1252(zero_padded(r, 2));
-    grid_->setVerticalHeaderLabels(numbers);
-    QStringList headings;
-    for (const char* heading : column_headings)
-        headings << heading;
-    grid_->setHorizontalHeaderLabels(headings);
-    grid_->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(column_twips[0], this), 24));
-    for (int c = 1; c <= 6; ++c)
-        grid_->setColumnWidth(c - 1, twips_to_pixels(column_twips[c], this));
-    // The position columns never cut their texts.
-    const int position_width = grid_->fontMetrics().horizontalAdvance(zero_longitude) + 16;
-    for (const int c : {3, 4})
-        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), position_width));
-    auto* corner = grid_->findChild<QLabel*>("Grid1_corner");
-    corner->setGeometry(grid_->frameWidth(), grid_->frameWidth(), grid_->verticalHeader()->width(),
-                        grid_->horizontalHeader()->sizeHint().height());
-    corner->raise();
-}
-
 void main_window::run_startup()
 {
     busy_pointer pointer(tk_);
@@ -188,7 +135,6 @@ void main_window::run_startup()
     session_.dirty = false;
     session_.result_flag = false;
     session_.airport_mode = 1;
-    lay_out_list();
     clear_all();
     killl();
     session_.busy = false;

@@ -67,8 +67,6 @@ private:
     session& session_;
     toolkit& tk_;
     QTableWidget* grid_ = nullptr;
-    QRadioButton* add_edit_ = nullptr;
-    QRadioButton* erase_ = nullptr;
     QPushButton* add_airport_ = nullptr;
     QGroupBox* warning_ = nullptr;
     QListWidget* warning_list_ = nullptr;
@@ -77,7 +75,6 @@ private:
 
     void build_layout();
     void build_menus();
-    void lay_out_list();
     void run_startup();
     void list_clicked(int row);
     void mode_clicked(int mode);

@@ -1,6 +1,7 @@
 #include "editors/airport_editor.h"
 
 #include "app/main_window.h"
+#include "app/widget_helpers.h"
 #include "editors/coordinate_frame.h"
 #include "editors/runway_editor.h"
 #include "geo/numbers.h"
@@ -24,9 +25,6 @@
 namespace zeb {
 namespace {
 
-const char* const labels[] = {nullptr, "Region", "Country", "City", "Elevation", "Province/State",
-                              "ICAO ID", "Airport description", "ATIS"};
-constexpr int runway_twips[] = {250, 900, 1800, 1900, 1300, 1300};
 constexpr double atis_lowest = 118;
 constexpr double atis_highest = 137;
 
@@ -50,40 +48,18 @@ airport_editor::airport_editor(main_window& owner)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* form = new QFormLayout;
-    for (int i = 1; i <= 8; ++i) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString("Text1(%1)").arg(i));
-        edit->installEventFilter(this);
-        text_[static_cast<std::size_t>(i)] = edit;
-        if (i == 4) {
-            unit_ = new QComboBox(this);
-            unit_->setObjectName("Unit1");
-            unit_->addItems({"Meters", "Feet"});
-            auto* row = new QHBoxLayout;
-            row->addWidget(edit);
-            row->addWidget(unit_);
-            form->addRow(labels[i], row);
-        } else {
-            form->addRow(labels[i], edit);
-        }
-    }
+    unit_ = make_unit_list(this, "Unit1");
+    text_ = add_text_boxes(form, this, this, "Text1",
+                           {"Region", "Country", "City", "Elevation", "Province/State", "ICAO ID",
+                            "Airport description", "ATIS"},
+                           4, unit_);
     top->addLayout(form, 1);
     auto* side = new QVBoxLayout;
     position_ = new coordinate_frame(session_, tk_, "SSFrame1(0)", this);
     side->addWidget(position_);
-    auto* mode = new QGroupBox("Mode", this);
-    mode->setObjectName("SSFrame1(1)");
-    auto* mode_layout = new QHBoxLayout(mode);
-    add_edit_ = new QRadioButton("Add/Edit runway", mode);
-    add_edit_->setObjectName("rm(1)");
-    erase_ = new QRadioButton("Erase runway", mode);
-    erase_->setObjectName("rm(2)");
-    add_edit_->setChecked(true);
-    mode_layout->addWidget(add_edit_);
-    mode_layout->addWidget(erase_);
-    connect(add_edit_, &QRadioButton::clicked, this, [this] { mode_clicked(1); });
-    connect(erase_, &QRadioButton::clicked, this, [this] { mode_clicked(2); });
-    side->addWidget(mode);
+    const mode_options mode = make_mode_options(this, "SSFrame1(1)", "Add/Edit runway", "Erase runway",
+                                                [this](int m) { mode_clicked(m); });
+    side->addWidget(mode.frame);
     auto* actions = new QHBoxLayout;
     add_runway_ = new QPushButton("Add runway", this);
     add_runway_->setObjectName("Command1");
@@ -97,28 +73,8 @@ airport_editor::airport_editor(main_window& owner)
     connect(add_runway_, &QPushButton::clicked, this, &airport_editor::add_runway);
     connect(copy_, &QPushButton::clicked, this, [this] { fill_fields(session_.current_airport - 1); });
 
-    grid_ = new QTableWidget(runway_slots, 5, this);
-    grid_->setObjectName("Grid1");
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // One line per row, as a list reads best.
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setHorizontalHeaderLabels({"Runway Id", "Latitude", "Longitude", "Elevation", "Heading"});
-    QStringList numbers;
-    for (int r = 1; r <= runway_slots; ++r)
-        numbers << from_cp1252(zero_padded(r, 2));
-    grid_->setVerticalHeaderLabels(numbers);
-    grid_->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(runway_twips[0], this), 24));
-    for (int c = 1; c <= 5; ++c)
-        grid_->setColumnWidth(c - 1, twips_to_pixels(runway_twips[c], this));
-    // The position columns never cut their texts.
-    const int position_width = grid_->fontMetrics().horizontalAdvance(zero_longitude) + 16;
-    for (const int c : {1, 2})
-        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), position_width));
-    grid_->setCornerButtonEnabled(false);
+    grid_ = make_slot_list(this, runway_slots, {"Runway Id", "Latitude", "Longitude", "Elevation", "Heading"},
+                           {250, 900, 1800, 1900, 1300, 1300}, {1, 2});
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { row_clicked(row + 1); });
 
@@ -218,21 +174,18 @@ bool airport_editor::eventFilter(QObject* watched, QEvent* event)
         QLineEdit* edit = text_[static_cast<std::size_t>(i)];
         if (watched != edit)
             continue;
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (session_.busy || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-                return false;
+        switch (classify_box_event(event, session_.busy)) {
+        case box_event::enter:
             session_.dirty = true;
             edit->setText(trimmed_blanks(edit->text()));
             text_[static_cast<std::size_t>(i == 8 ? 1 : i + 1)]->setFocus(Qt::TabFocusReason);
             return true;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                edit->setText(trimmed_blanks(edit->text()));
-                session_.dirty = true;
-            }
+        case box_event::left:
+            edit->setText(trimmed_blanks(edit->text()));
+            session_.dirty = true;
+            break;
+        case box_event::other:
+            break;
         }
         return false;
     }

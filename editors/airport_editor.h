@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include <array>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -39,11 +39,9 @@ private:
     main_window& owner_;
     session& session_;
     toolkit& tk_;
-    std::array<QLineEdit*, 9> text_{};  // Text1(1) to Text1(8) at 1 to 8
+    std::vector<QLineEdit*> text_;  // Text1(1) to Text1(8) at 1 to 8
     QComboBox* unit_ = nullptr;
     coordinate_frame* position_ = nullptr;
-    QRadioButton* add_edit_ = nullptr;
-    QRadioButton* erase_ = nullptr;
     QPushButton* add_runway_ = nullptr;
     QPushButton* copy_ = nullptr;
     QTableWidget* grid_ = nullptr;

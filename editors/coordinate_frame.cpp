@@ -1,6 +1,7 @@
 #include "editors/coordinate_frame.h"
 
 #include "app/toolkit.h"
+#include "app/widget_helpers.h"
 #include "data/file_io.h"
 #include "data/session.h"
 #include "geo/field_checks.h"
@@ -18,11 +19,6 @@ namespace zeb {
 namespace {
 
 const char* const field_names[] = {"degrees", "minutes", "seconds", "decim"};
-
-bool is_enter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 
 }  // namespace
 
@@ -139,19 +135,17 @@ bool coordinate_frame::eventFilter(QObject* watched, QEvent* event)
         for (int row = 0; row < 2; ++row) {
             if (watched != field(kind, row))
                 continue;
-            if (event->type() == QEvent::KeyPress) {
-                const auto* key = static_cast<QKeyEvent*>(event);
-                if (session_.busy || !is_enter(key))
-                    return false;
+            switch (classify_box_event(event, session_.busy)) {
+            case box_event::enter:
                 if (check_field(kind, row))
                     focus_next(kind, row);
                 return true;
-            }
-            if (event->type() == QEvent::FocusOut) {
-                // A message box or another window taking the focus is no leaving.
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (!showing_message_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            case box_event::left:
+                if (!showing_message_)
                     check_field(kind, row);
+                break;
+            case box_event::other:
+                break;
             }
             return false;
         }

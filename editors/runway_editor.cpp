@@ -1,6 +1,7 @@
 #include "editors/runway_editor.h"
 
 #include "app/main_window.h"
+#include "app/widget_helpers.h"
 #include "editors/coordinate_frame.h"
 #include "geo/numbers.h"
 
@@ -40,24 +41,8 @@ runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored
     position_ = new coordinate_frame(session_, tk_, "SSFrame1", this);
     layout->addWidget(position_);
     auto* form = new QFormLayout;
-    const char* const labels[] = {nullptr, "Elevation", "Heading", "Runway Id"};
-    for (int i = 1; i <= 3; ++i) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString("dat(%1)").arg(i));
-        edit->installEventFilter(this);
-        dat_[static_cast<std::size_t>(i)] = edit;
-        if (i == 1) {
-            unit_ = new QComboBox(this);
-            unit_->setObjectName("Unit2");
-            unit_->addItems({"Meters", "Feet"});
-            auto* row = new QHBoxLayout;
-            row->addWidget(edit);
-            row->addWidget(unit_);
-            form->addRow(labels[i], row);
-        } else {
-            form->addRow(labels[i], edit);
-        }
-    }
+    unit_ = make_unit_list(this, "Unit2");
+    dat_ = add_text_boxes(form, this, this, "dat", {"Elevation", "Heading", "Runway Id"}, 1, unit_);
     type_ = new QComboBox(this);
     type_->setObjectName("Rtype");
     type_->addItems({"Normal", "Left", "Right", "Center", "Helipad"});
@@ -103,19 +88,17 @@ bool runway_editor::eventFilter(QObject* watched, QEvent* event)
         QLineEdit* edit = dat_[static_cast<std::size_t>(i)];
         if (watched != edit)
             continue;
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (session_.busy || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-                return false;
+        switch (classify_box_event(event, session_.busy)) {
+        case box_event::enter:
             session_.dirty = true;
             edit->setText(edit->text().trimmed());
             dat_[static_cast<std::size_t>(i == 3 ? 1 : i + 1)]->setFocus(Qt::TabFocusReason);
             return true;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                edit->setText(edit->text().trimmed());
+        case box_event::left:
+            edit->setText(edit->text().trimmed());
+            break;
+        case box_event::other:
+            break;
         }
         return false;
     }

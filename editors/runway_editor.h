@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include <array>
+#include <vector>
 #include <functional>
 
 class QComboBox;
@@ -35,7 +35,7 @@ private:
     toolkit& tk_;
     std::function<void(int)> stored_;
     coordinate_frame* position_ = nullptr;
-    std::array<QLineEdit*, 4> dat_{};  // dat(1) to dat(3) at 1 to 3
+    std::vector<QLineEdit*> dat_;  // dat(1) to dat(3) at 1 to 3
     QComboBox* unit_ = nullptr;
     QComboBox* type_ = nullptr;
 

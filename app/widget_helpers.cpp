@@ -1,0 +1,123 @@
+#include "app/widget_helpers.h"
+
+#include "app/main_window.h"
+#include "data/airport_table.h"
+#include "geo/numbers.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace zeb {
+
+QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headings,
+                             std::initializer_list<int> twips, std::initializer_list<int> position_columns)
+{
+    auto* grid = new QTableWidget(rows, static_cast<int>(headings.size()), parent);
+    grid->setObjectName("Grid1");
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->setCornerButtonEnabled(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->verticalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setHorizontalHeaderLabels(headings);
+    QStringList numbers;
+    for (int r = 1; r <= rows; ++r)
+        numbers << QString::fromStdString(zero_padded(r, 2));
+    grid->setVerticalHeaderLabels(numbers);
+
+    auto width = twips.begin();
+    grid->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(*width, parent), 24));
+    for (int c = 0; ++width != twips.end(); ++c)
+        grid->setColumnWidth(c, twips_to_pixels(*width, parent));
+    // The position columns never cut their texts.
+    const int position_width = grid->fontMetrics().horizontalAdvance(zero_longitude) + 16;
+    for (const int c : position_columns)
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), position_width));
+
+    auto* corner = new QLabel("No", grid);
+    corner->setObjectName("Grid1_corner");
+    corner->setAlignment(Qt::AlignCenter);
+    corner->setGeometry(grid->frameWidth(), grid->frameWidth(), grid->verticalHeader()->width(),
+                        grid->horizontalHeader()->sizeHint().height());
+    return grid;
+}
+
+mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,
+                               const QString& second, std::function<void(int)> clicked)
+{
+    auto* frame = new QGroupBox("Mode", parent);
+    frame->setObjectName(frame_name);
+    auto* layout = new QHBoxLayout(frame);
+    auto* one = new QRadioButton(first, frame);
+    one->setObjectName("rm(1)");
+    auto* two = new QRadioButton(second, frame);
+    two->setObjectName("rm(2)");
+    one->setChecked(true);
+    layout->addWidget(one);
+    layout->addWidget(two);
+    QObject::connect(one, &QRadioButton::clicked, frame, [clicked] { clicked(1); });
+    QObject::connect(two, &QRadioButton::clicked, frame, [clicked] { clicked(2); });
+    return {frame, one, two};
+}
+
+std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObject* watcher, const QString& name,
+                                       const QStringList& labels, int unit_at, QComboBox* unit)
+{
+    std::vector<QLineEdit*> boxes(static_cast<std::size_t>(labels.size()) + 1, nullptr);
+    for (int i = 1; i <= labels.size(); ++i) {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QString("%1(%2)").arg(name).arg(i));
+        edit->installEventFilter(watcher);
+        boxes[static_cast<std::size_t>(i)] = edit;
+        if (i == unit_at) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            row->addWidget(unit);
+            form->addRow(labels[i - 1], row);
+        } else {
+            form->addRow(labels[i - 1], edit);
+        }
+    }
+    return boxes;
+}
+
+box_event classify_box_event(const QEvent* event, bool busy)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return enter && !busy ? box_event::enter : box_event::other;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // A message box or another window taking the focus is no leaving.
+        const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            return box_event::left;
+    }
+    return box_event::other;
+}
+
+QComboBox* make_unit_list(QWidget* parent, const QString& name)
+{
+    auto* unit = new QComboBox(parent);
+    unit->setObjectName(name);
+    unit->addItems({"Meters", "Feet"});
+    return unit;
+}
+
+}  // namespace zeb

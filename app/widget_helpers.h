@@ -1,0 +1,53 @@
+#pragma once
+// Building blocks that the windows share: the slot lists, the mode
+// options and the rows of text boxes.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QComboBox;
+class QEvent;
+class QFormLayout;
+class QGroupBox;
+class QLineEdit;
+class QObject;
+class QRadioButton;
+class QTableWidget;
+class QWidget;
+
+namespace zeb {
+
+// A list of slots "Grid1": one line per row, rows labelled 01, 02, ...,
+// the corner labelled "No", column widths in twips (the first is the row
+// label column), and position columns wide enough for their texts.
+QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headings,
+                             std::initializer_list<int> twips, std::initializer_list<int> position_columns);
+
+// The "Mode" frame with the options rm(1) and rm(2); the first is selected.
+struct mode_options {
+    QGroupBox* frame;
+    QRadioButton* first;
+    QRadioButton* second;
+};
+mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,
+                               const QString& second, std::function<void(int)> clicked);
+
+// Text boxes NAME(1) to NAME(n) in a form, one per label, each watched by
+// `watcher`; the unit list stands beside box `unit_at`. Index 0 is empty.
+std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObject* watcher, const QString& name,
+                                       const QStringList& labels, int unit_at, QComboBox* unit);
+
+// What a key or focus event means to a text box that checks on Enter and
+// on leaving: Enter (when not busy), leaving (not to another window), or
+// anything else.
+enum class box_event { other, enter, left };
+box_event classify_box_event(const QEvent* event, bool busy);
+
+// A unit list "Meters", "Feet" under its name.
+QComboBox* make_unit_list(QWidget* parent, const QString& name);
+
+}  // namespace zeb
