@@ -1,5 +1,7 @@
 #include "assembler/sha1.h"
 
+#include "assembler/sha1_blocks.h"
+
 #include <cstring>
 #include <string>
 
@@ -13,21 +15,12 @@ std::uint32_t rotate_left(std::uint32_t x, int n)
 
 }  // namespace
 
-std::array<std::uint8_t, 20> sha1(std::string_view data)
+void sha1_blocks_portable(std::uint32_t h[5], const unsigned char* data, std::size_t blocks)
 {
-    std::uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-    std::string message(data);
-    const std::uint64_t bit_length = static_cast<std::uint64_t>(data.size()) * 8;
-    message += static_cast<char>(0x80);
-    while (message.size() % 64 != 56)
-        message += '\0';
-    for (int i = 7; i >= 0; --i)
-        message += static_cast<char>((bit_length >> (i * 8)) & 0xFF);
-
-    for (std::size_t chunk = 0; chunk < message.size(); chunk += 64) {
+    for (; blocks > 0; --blocks, data += 64) {
         std::uint32_t w[80];
         for (int i = 0; i < 16; ++i) {
-            const auto* p = reinterpret_cast<const unsigned char*>(message.data() + chunk + 4 * i);
+            const unsigned char* p = data + 4 * i;
             w[i] = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
         }
         for (int i = 16; i < 80; ++i)
@@ -62,6 +55,36 @@ std::array<std::uint8_t, 20> sha1(std::string_view data)
         h[3] += d;
         h[4] += e;
     }
+}
+
+namespace {
+
+void process_blocks(std::uint32_t h[5], const unsigned char* data, std::size_t blocks, bool fast)
+{
+    if (!(fast && sha1_blocks_fast(h, data, blocks)))
+        sha1_blocks_portable(h, data, blocks);
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 20> sha1(std::string_view data, bool use_extensions)
+{
+    std::uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t full = data.size() / 64;
+    process_blocks(h, bytes, full, use_extensions);
+
+    // The last bytes, the 0x80 marker, zeros and the length in bits.
+    unsigned char tail[128] = {};
+    const std::size_t rest = data.size() - full * 64;
+    std::memcpy(tail, bytes + full * 64, rest);
+    tail[rest] = 0x80;
+    const std::size_t tail_blocks = rest + 9 <= 64 ? 1 : 2;
+    const std::uint64_t bit_length = static_cast<std::uint64_t>(data.size()) * 8;
+    for (int i = 0; i < 8; ++i)
+        tail[tail_blocks * 64 - 1 - static_cast<std::size_t>(i)] = static_cast<unsigned char>(bit_length >> (i * 8));
+    process_blocks(h, tail, tail_blocks, use_extensions);
+
     std::array<std::uint8_t, 20> digest{};
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 4; ++j)

@@ -33,12 +33,45 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// Plain decimals of up to 15 digits, read exactly: an exact integer over
+// an exact power of ten is correctly rounded.
+std::optional<double> plain_decimal(std::string_view text)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    i += negative ? 1 : 0;
+    long long whole = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return std::nullopt;
+            whole = whole * 10 + (c - '0');
+            fraction += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(whole) / powers[fraction];
+    return negative ? -value : value;
+}
+
 std::optional<double> number(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty() || text.front() == '+')
         return std::nullopt;
+    if (const auto plain = plain_decimal(text))
+        return plain;
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
                                            std::chars_format::fixed);
@@ -65,7 +98,11 @@ enum class axis { latitude, longitude };
 std::optional<double> coordinate(std::string_view text, axis which, std::string& cause)
 {
     const char* name = which == axis::latitude ? "latitude" : "longitude";
-    cause = std::string("invalid ") + name + " \"" + std::string(text) + "\"";
+    const std::string_view written = text;
+    auto invalid = [&] {
+        cause = std::string("invalid ") + name + " \"" + std::string(written) + "\"";
+        return std::nullopt;
+    };
     double sign = 1;
     if (!text.empty()) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
@@ -84,13 +121,13 @@ std::optional<double> coordinate(std::string_view text, axis which, std::string&
         }
     }
     if (text.empty() || text.front() == '-' || text.front() == '+')
-        return std::nullopt;
+        return invalid();
     double degrees = 0;
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         const auto value = number(text);
         if (!value)
-            return std::nullopt;
+            return invalid();
         degrees = *value;
     } else {
         const auto whole = whole_number(text.substr(0, colon));
@@ -101,7 +138,7 @@ std::optional<double> coordinate(std::string_view text, axis which, std::string&
         if (second != std::string_view::npos)
             seconds = number(rest.substr(second + 1));
         if (!whole || *whole < 0 || !minutes || !seconds)
-            return std::nullopt;
+            return invalid();
         if (*minutes < 0 || *minutes > 60 || *seconds < 0 || *seconds > 60) {
             cause = std::string(name) + " minutes and seconds must be from 0 to 60: \"" + std::string(text) + "\"";
             return std::nullopt;
@@ -161,7 +198,8 @@ private:
         ++at_;
     }
     void skip_blanks_and_comments();
-    std::optional<command> next_command();
+    // Reads the next command into `c`, reusing its storage; false at the end.
+    bool next_command(command& c);
     void error(const command& c, std::string cause) { result_.errors.push_back({c.line, c.name, std::move(cause)}); }
     void handle(command& c);
     bool expect_count(const command& c, std::size_t count);
@@ -184,25 +222,31 @@ void parser::skip_blanks_and_comments()
     }
 }
 
-std::optional<command> parser::next_command()
+bool parser::next_command(command& c)
 {
-    skip_blanks_and_comments();
-    if (at_ >= text_.size())
-        return std::nullopt;
-    command c;
-    c.line = line_;
-    const std::size_t start = at_;
-    while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
-        advance();
-    if (at_ == start) {
+    std::size_t start = 0;
+    for (;;) {
+        skip_blanks_and_comments();
+        if (at_ >= text_.size())
+            return false;
+        c.line = line_;
+        c.parameters.clear();
+        c.raw = {};
+        c.has_parentheses = false;
+        start = at_;
+        while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
+            advance();
+        if (at_ != start)
+            break;
         // A stray character: report it and go on after it.
         c.name = std::string(1, peek());
         advance();
         error(c, "unexpected character");
-        return next_command();
     }
-    c.name = std::string(text_.substr(start, at_ - start));
-    c.key = lower(c.name);
+    c.name.assign(text_.substr(start, at_ - start));
+    c.key.assign(c.name);
+    for (char& ch : c.key)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     // Blanks may stand between the keyword and its parenthesis.
     std::size_t look = at_;
     int look_line = line_;
@@ -211,7 +255,7 @@ std::optional<command> parser::next_command()
         ++look;
     }
     if (look >= text_.size() || text_[look] != '(')
-        return c;
+        return true;
     at_ = look;
     line_ = look_line;
     advance();
@@ -230,12 +274,12 @@ std::optional<command> parser::next_command()
             error(c, "no closing parenthesis");
             while (at_ < line_end)
                 advance();
-            return c;
+            return true;
         }
         c.raw = text_.substr(at_, close - at_);
         while (at_ <= close)
             advance();
-        return c;
+        return true;
     }
     std::size_t token = std::string_view::npos;  // start of the parameter being read
     auto flush = [&] {
@@ -249,7 +293,7 @@ std::optional<command> parser::next_command()
             flush();
             c.raw = text_.substr(raw_start, at_ - raw_start);
             ++at_;
-            return c;
+            return true;
         }
         if (quoted && ch == '"') {
             // A name runs from its first to the last double quote of the line.
@@ -276,7 +320,7 @@ std::optional<command> parser::next_command()
         } else if (ch == '(') {
             flush();
             error(c, "no closing parenthesis");
-            return c;
+            return true;
         } else if (token == std::string_view::npos) {
             token = at_;
         }
@@ -284,7 +328,7 @@ std::optional<command> parser::next_command()
     }
     flush();
     error(c, "no closing parenthesis");
-    return c;
+    return true;
 }
 
 bool parser::expect_count(const command& c, std::size_t count)
@@ -594,8 +638,9 @@ void parser::finish()
 
 assembly parser::run()
 {
-    while (std::optional<command> c = next_command())
-        handle(*c);
+    command c;
+    while (next_command(c))
+        handle(c);
     finish();
     return std::move(result_);
 }

@@ -283,3 +283,46 @@ TEST(Assembler, DumpRefusesDamagedFiles)
 
 }  // namespace
 }  // namespace zeb::scasm
+
+#include "assembler/sha1.h"
+
+#include <random>
+
+namespace zeb::scasm {
+namespace {
+
+std::string hex(const std::array<std::uint8_t, 20>& digest)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (const std::uint8_t b : digest) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+TEST(Sha1, KnownDigestsAndBothBlockFunctions)
+{
+    struct row { std::string input; const char* digest; };
+    const row rows[] = {
+        {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(hex(sha1(r.input, true)), r.digest);
+        EXPECT_EQ(hex(sha1(r.input, false)), r.digest);
+    }
+    std::mt19937 random(7);
+    for (std::size_t size = 0; size < 300; size += 7) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        EXPECT_EQ(sha1(bytes, true), sha1(bytes, false)) << size;
+    }
+}
+
+}  // namespace
+}  // namespace zeb::scasm
