@@ -2,6 +2,7 @@
 #include "assembler/sha1_blocks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 
 namespace zeb::scasm {
@@ -83,11 +84,23 @@ __attribute__((target("sha,sse4.1,ssse3"))) void blocks_with_sha_extensions(std:
 
 #undef SHA1_GROUP
 
+// The SHA extensions (leaf 7, EBX bit 29) with SSSE3 and SSE4.1 (leaf 1,
+// ECX bits 9 and 19), as the processor reports them.
+bool has_sha_extensions()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1U << 9)) || !(c & (1U << 19)))
+        return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+        return false;
+    return (b & (1U << 29)) != 0;
+}
+
 }  // namespace
 
 bool sha1_blocks_fast(std::uint32_t state[5], const unsigned char* data, std::size_t blocks)
 {
-    static const bool available = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    static const bool available = has_sha_extensions();
     if (!available)
         return false;
     blocks_with_sha_extensions(state, data, blocks);
