@@ -190,10 +190,7 @@ void main_window::list_clicked(int row)
             open_airport_editor(*this);
         return;
     }
-    const box_answer answer = tk_.message_box(
-        this, {"Do you want to erase sequence " + from_cp1252(number_text(row)), "Erase a runway sequence",
-               box_buttons::yes_no, box_icon::question, false});
-    if (answer != box_answer::yes)
+    if (!confirm_erase(tk_, this, row))
         return;
     session_.erase_airport(row);
     show_data();

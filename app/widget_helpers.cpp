@@ -112,6 +112,13 @@ box_event classify_box_event(const QEvent* event, bool busy)
     return box_event::other;
 }
 
+bool confirm_erase(toolkit& tk, QWidget* owner, int sequence)
+{
+    return tk.message_box(owner, {"Do you want to erase sequence " + from_cp1252(number_text(sequence)),
+                                  "Erase a runway sequence", box_buttons::yes_no, box_icon::question, false})
+        == box_answer::yes;
+}
+
 QComboBox* make_unit_list(QWidget* parent, const QString& name)
 {
     auto* unit = new QComboBox(parent);

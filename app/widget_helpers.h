@@ -21,6 +21,8 @@ class QWidget;
 
 namespace zeb {
 
+class toolkit;
+
 // A list of slots "Grid1": one line per row, rows labelled 01, 02, ...,
 // the corner labelled "No", column widths in twips (the first is the row
 // label column), and position columns wide enough for their texts.
@@ -46,6 +48,9 @@ std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObje
 // anything else.
 enum class box_event { other, enter, left };
 box_event classify_box_event(const QEvent* event, bool busy);
+
+// The erase question of both lists; true when the answer is Yes.
+bool confirm_erase(toolkit& tk, QWidget* owner, int sequence);
 
 // A unit list "Meters", "Feet" under its name.
 QComboBox* make_unit_list(QWidget* parent, const QString& name);

@@ -1,6 +1,7 @@
 // Times the project file writer and reader and the source writer on a full
 // table (75 airports x 14 runways) beside plain buffered I/O of the same
 // bytes, and prints both figures and their ratio.
+#include "bench/bench_table.h"
 #include "data/file_io.h"
 #include "data/project_file.h"
 #include "data/session.h"
@@ -18,35 +19,6 @@ namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
 namespace {
-
-zeb::airport_table full_table()
-{
-    zeb::airport_table table;
-    for (int i = 1; i <= zeb::airport_slots; ++i) {
-        zeb::airport_entry& a = table.airport(i);
-        a.description = "Airport number " + std::to_string(i);
-        a.region = "North America";
-        a.country = "Canada";
-        a.city = "Trois-Rivieres";
-        a.state = "Quebec";
-        a.elevation = 199;
-        a.icao_id = "ZZQA";
-        a.atis = "121.5";
-        a.latitude = "N46d21m10.0000";
-        a.longitude = "W072d40m45.5000";
-        a.in_use = "Y";
-        for (int j = 1; j <= zeb::runway_slots; ++j) {
-            zeb::runway_entry& r = a.runway(j);
-            r.latitude = "N46d21m05.2000";
-            r.longitude = "W072d40m52.1000";
-            r.elevation = 199;
-            r.heading = 10.0 * j + 0.25;
-            r.runway_number = static_cast<std::int16_t>(j);
-            r.in_use = "Y";
-        }
-    }
-    return table;
-}
 
 double micros_of(const std::function<void()>& work)
 {
@@ -114,7 +86,7 @@ int main()
     const fs::path folder = fs::temp_directory_path() / "zeb-core-bench";
     fs::create_directories(folder);
     zeb::session s(folder);
-    s.table = full_table();
+    s.table = zeb::bench::full_table();
     s.settings.credits = "Scenery made by me";
     const fs::path project = folder / "FULL.ZEB";
     const fs::path plain = folder / "PLAIN.ZEB";

@@ -7,6 +7,7 @@
 // window_bench zebrune    one start of the main window (child process)
 // window_bench minimal    one start of the minimal program (child process)
 #include "app/main_window.h"
+#include "bench/bench_table.h"
 #include "app/qt_toolkit.h"
 
 #include <QAction>
@@ -100,27 +101,6 @@ int start_once(int argc, char** argv, bool zebrune)
     return QApplication::exec();
 }
 
-void put_full_table(zeb::airport_table& table)
-{
-    for (int i = 1; i <= zeb::airport_slots; ++i) {
-        zeb::airport_entry& a = table.airport(i);
-        a.description = "Airport " + std::to_string(i);
-        a.region = "North America";
-        a.country = "Canada";
-        a.city = "Trois-Rivieres";
-        a.state = "Quebec";
-        a.elevation = 199;
-        a.icao_id = "ZZQA";
-        a.atis = "121.5";
-        a.in_use = "Y";
-        for (int j = 1; j <= zeb::runway_slots; ++j) {
-            a.runway(j).heading = 10.0 * j;
-            a.runway(j).runway_number = static_cast<std::int16_t>(j);
-            a.runway(j).in_use = "Y";
-        }
-    }
-}
-
 int time_saves(int argc, char** argv, const fs::path& folder)
 {
     QApplication app(argc, argv);
@@ -131,7 +111,7 @@ int time_saves(int argc, char** argv, const fs::path& folder)
     toolkit.save_path = QString::fromStdString((folder / "FULL.ZEB").string());
     zeb::main_window window(session, toolkit);
     session.settings.scenery_folder = (folder / "scenery").string();
-    put_full_table(session.table);
+    session.table = zeb::bench::full_table();
     QAction* save = window.findChild<QAction*>("&Save file");
     std::vector<double> times;
     for (int i = 0; i < 21; ++i) {

@@ -225,10 +225,7 @@ void airport_editor::row_clicked(int row)
         open_runway_editor();
         return;
     }
-    const box_answer answer = tk_.message_box(
-        this, {"Do you want to erase sequence " + from_cp1252(number_text(row)), "Erase a runway sequence",
-               box_buttons::yes_no, box_icon::question, false});
-    if (answer != box_answer::yes)
+    if (!confirm_erase(tk_, this, row))
         return;
     session_.erase_runway(session_.current_airport, row);
     show_data();
