@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zeb {
@@ -63,7 +64,7 @@ runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     adjustSize();
-    move((owner.width() - width()) / 2, (owner.height() - height()) / 2);
+    move(std::max(0, (owner.width() - width()) / 2), std::max(0, (owner.height() - height()) / 2));
     const runway_entry& r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
     dat_[1]->setText(QString::number(r.elevation));
     dat_[2]->setText(from_cp1252(real_text(r.heading)));
