@@ -12,7 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const std::set<int> numbers = {6, 9, 13};
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    zeb::airport_table table;
+    // Tables kept between runs and emptied, which is cheaper than building them.
+    static zeb::airport_table table;
+    static zeb::airport_table again;
+    table.clear();
+    again.clear();
     try {
         zeb::read_project_text(table, bytes);
     } catch (const zeb::failure& f) {
@@ -23,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.transfer().used())
         std::abort();
     // Written and read again, the airports in use come back in order.
-    zeb::airport_table again;
     zeb::read_project_text(again, zeb::project_file_text(table));
     if (zeb::project_file_text(again) != zeb::project_file_text(table))
         std::abort();
