@@ -36,7 +36,6 @@ struct file_dialog_setup {
     QString proposed_name;
     bool overwrite_prompt = false;
     bool create_prompt = false;
-    bool hide_read_only = true;
 };
 
 struct chosen_file {
