@@ -115,8 +115,17 @@ void main_window::save_file_command()
             tk_.tell(this, refusal);
             continue;
         }
+        // The dialog asks only about the name as typed; a file that differs
+        // from it only in case is replaced too, so ask about that one here.
+        const QString target = save_target(chosen->path, title);
+        if (target != chosen->path && QFileInfo::exists(target)) {
+            const message_request question{QFileInfo(target).fileName() + " already exists.\r\nDo you want to replace it?",
+                                           "Save airport file", box_buttons::yes_no, box_icon::question, false};
+            if (tk_.message_box(this, question) != box_answer::yes)
+                continue;
+        }
         killl();
-        guarded(*this, [&] { save_file(to_cp1252(title), to_path(save_target(chosen->path, title))); });
+        guarded(*this, [&] { save_file(to_cp1252(title), to_path(target)); });
         killl();
         return;
     }

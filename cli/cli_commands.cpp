@@ -102,6 +102,8 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
         killl(s);
         for (const std::string& warning : outcome.warning_list)
             out << "Warning: " << terminal_text(warning) << '\n';
+        if (!outcome.folder_problem.empty())
+            err << terminal_text(outcome.folder_problem) << " Choose one in zeb.ini or with --scenery DIR.\n";
         for (const save_message& m : outcome.messages)
             err << terminal_text(m.text) << '\n';
         if (outcome.compiled)
@@ -138,7 +140,11 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
                 << terminal_text(invalid_format_message(path_text(fs::path(line->file)))) << '\n';
             return 1;
         }
-        out << reading.latitude << '\n' << reading.longitude << '\n';
+        // What the window keeps: the transfer slot's fixed-width texts.
+        airport_entry& transfer = s.table.transfer();
+        transfer.latitude = reading.latitude;
+        transfer.longitude = reading.longitude;
+        out << transfer.latitude.str() << '\n' << transfer.longitude.str() << '\n';
         return 0;
     }
     if (!load_project(s, line->file, err))

@@ -7,12 +7,13 @@
 namespace zeb {
 namespace {
 
+// `limit` < 0: the field has no limit and never fails.
 field_check normalised(std::string_view text, int width, double limit, std::string message)
 {
     field_check result;
     const std::string_view cut = trim_blanks(text).substr(0, static_cast<std::size_t>(width));
     result.text = zero_padded(std::fabs(text_value(cut)), width);
-    if (text_value(result.text) > limit) {
+    if (limit >= 0 && text_value(result.text) > limit) {
         result.passed = false;
         result.message = std::move(message);
     }
@@ -39,7 +40,8 @@ field_check check_seconds(std::string_view text)
 
 field_check check_decim(std::string_view text)
 {
-    return normalised(text, 4, 9999, {});
+    // Four characters can still name a large value ("9e99"): normalised, never refused.
+    return normalised(text, 4, -1, {});
 }
 
 }  // namespace zeb

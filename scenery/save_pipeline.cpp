@@ -68,10 +68,24 @@ fs::path bgl_path_for(const std::string& scenery_folder, const std::string& file
     return fs::path(folder + "/" + leading + "bgl");
 }
 
+std::string scenery_folder_problem(const std::string& scenery_folder)
+{
+    const std::string_view folder = trim_blanks(scenery_folder);
+    if (folder.empty())
+        return "No scenery folder is set.";
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(std::string(folder)), ec))
+        return "The scenery folder " + std::string(folder) + " does not exist.";
+    return {};
+}
+
 build_outcome build_scenery(const session& s, const std::string& filename)
 {
     build_outcome outcome;
     outcome.warning_list = airports_without_runways(s.table);
+    outcome.folder_problem = scenery_folder_problem(s.settings.scenery_folder);
+    if (!outcome.folder_problem.empty())
+        return outcome;
     outcome.name_list = write_scasm_source(s);
     remove_log(s.log_path());
 
@@ -109,6 +123,10 @@ build_outcome save_file(session& s, const std::string& filename, const fs::path&
 {
     write_project_file(s.table, fileandpath);
     build_outcome outcome = build_scenery(s, filename);
+    if (!outcome.folder_problem.empty())
+        outcome.messages.push_back(
+            {outcome.folder_problem + " Choose one in Program Setup; the project file was saved.", {},
+             message_icon::exclamation});
     if (outcome.started)
         s.dirty = false;
     return outcome;

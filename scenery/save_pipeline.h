@@ -28,7 +28,12 @@ struct build_outcome {
     std::vector<std::string> name_list;     // the source's NameEntry texts
     std::filesystem::path bgl_path;
     std::string command_line;               // the padded command text
+    std::string folder_problem;             // why no BGL could be built; empty when one could
 };
+
+// Why the scenery folder setting cannot receive a BGL ("No scenery folder
+// is set."), or empty when it names an existing folder.
+std::string scenery_folder_problem(const std::string& scenery_folder);
 
 // "Sequence: 03 - Description: ..." for every airport in use without runways.
 std::vector<std::string> airports_without_runways(const airport_table& table);
@@ -37,12 +42,15 @@ std::vector<std::string> airports_without_runways(const airport_table& table);
 std::filesystem::path bgl_path_for(const std::string& scenery_folder, const std::string& filename);
 
 // The build steps of a save: source, assembler run, log judgement, killl.
-// Throws zeb::failure when the source or the old log cannot be written or
-// removed. Leaves `dirty` alone.
+// Without a usable scenery folder nothing is built and `folder_problem`
+// says why. Throws zeb::failure when the source or the old log cannot be
+// written or removed. Leaves `dirty` alone.
 build_outcome build_scenery(const session& s, const std::string& filename);
 
 // The whole save: the project file first, then the build. Clears `dirty`
 // once the assembler has run. Throws zeb::failure like build_scenery.
+// Without a usable scenery folder the project file is still written, and
+// the one message says so.
 build_outcome save_file(session& s, const std::string& filename, const std::filesystem::path& fileandpath);
 
 }  // namespace zeb

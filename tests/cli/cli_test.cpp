@@ -77,6 +77,14 @@ TEST(Cli, Dat)
     EXPECT_EQ(bad.status, 1);
     const std::string message = "the file " + path + " has an invalid file format\n";
     EXPECT_EQ(bad.err, message + message);
+
+    // A longitude beyond the degree range: what the transfer slot holds, cut to 15 characters.
+    const std::filesystem::path far = folder.write("far.DAT",
+        "#tstamp\tf2\tlat\tlon\tf5\tf6\tf7\tf8\tf9\tf10\tf11\tf12\tf13\tf14\tf15\tf16\tGEAR3\n"
+        "1\t2\t45.5\t1234.5\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\n");
+    const cli_result cut = run({"dat", far.string()}, folder.path());
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(cut.out, "N45:30:00.0000\nE1234:30:00.000\n");
 }
 
 }  // namespace
@@ -105,7 +113,13 @@ TEST(Cli, BuildWithTheRealAssembler)
     const cli_result nowhere = run({"build", (folder / "myapt.zeb").string(), "--scenery", (folder / "none").string()},
                                    folder.path());
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "Scasm compilation failed\n");
+    EXPECT_EQ(nowhere.err, "The scenery folder " + (folder / "none").string()
+                               + " does not exist. Choose one in zeb.ini or with --scenery DIR.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "MYAPT.bgl"));
+
+    const cli_result blank = run({"build", (folder / "myapt.zeb").string(), "--scenery", " "}, folder.path());
+    EXPECT_EQ(blank.status, 1);
+    EXPECT_EQ(blank.err, "No scenery folder is set. Choose one in zeb.ini or with --scenery DIR.\n");
 }
 
 }  // namespace

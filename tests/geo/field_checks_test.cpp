@@ -43,6 +43,11 @@ TEST(FieldChecks, NormaliseAndRange)
         EXPECT_EQ(result.passed, r.passed) << '"' << r.typed << '"';
         EXPECT_EQ(result.message, r.message) << '"' << r.typed << '"';
     }
+    // Four characters with an exponent name a value far beyond 9999: still no refusal.
+    const field_check huge = check_decim("9e99");
+    EXPECT_TRUE(huge.passed);
+    EXPECT_EQ(huge.text.substr(0, 5), "89999");
+    EXPECT_EQ(huge.message, "");
 }
 
 }  // namespace

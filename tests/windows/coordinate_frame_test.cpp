@@ -79,6 +79,16 @@ TEST(CoordinateFrame, EnterChecksAndMovesTheFocus)
     }
 }
 
+TEST(CoordinateFrame, DecimWithAnExponentIsNormalisedAndPasses)
+{
+    frame_fixture f;
+    f.enter("decim(0)", "9e99");  // an unexpected box fails the test
+    EXPECT_TRUE(f.field("decim(0)")->text().startsWith("89999999999999999"));
+    EXPECT_EQ(f.focused(), "NS(0)");
+    EXPECT_TRUE(f.s.result_flag);
+    EXPECT_TRUE(f.tk.boxes.empty());
+}
+
 TEST(CoordinateFrame, LeavingAFieldChecksIt)
 {
     frame_fixture f;

@@ -130,12 +130,63 @@ TEST(FileCommands, SaveReplacesAFileThatDiffersOnlyInCase)
     window_fixture f;
     f.start();
     f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
     f.folder.write("myapt.zeb", "old");
     test::put_example_airport(f.s.table, 1);
     f.tk.expect_save(chosen(f.folder / "myapt.zeb"));
     f.trigger("&Save file");
     EXPECT_EQ(test::file_bytes(f.folder / "myapt.zeb"), test::crlf_joined(test::example_project_lines()));
     EXPECT_FALSE(fs::exists(f.folder / "MYAPT.ZEB"));
+}
+
+TEST(FileCommands, AsksBeforeReplacingACaseVariant)
+{
+    for (const box_answer answer : {box_answer::no, box_answer::yes}) {
+        window_fixture f;
+        f.start();
+        f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+        f.s.settings.scenery_folder = f.folder.path().string();
+        f.folder.write("MYAPT.ZEB", "old");
+        test::put_example_airport(f.s.table, 1);
+        f.tk.expect_save(chosen(f.folder / "MyApt.zeb"));  // the dialog saw no file of that exact name
+        f.tk.expect_box("MYAPT.ZEB already exists.\r\nDo you want to replace it?", answer);
+        if (answer == box_answer::no)
+            f.tk.expect_save(std::nullopt);
+        f.trigger("&Save file");
+        EXPECT_EQ(f.tk.boxes.front().caption, "Save airport file");
+        EXPECT_EQ(f.tk.boxes.front().buttons, box_buttons::yes_no);
+        EXPECT_EQ(f.tk.boxes.front().icon, box_icon::question);
+        EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB") == "old", answer == box_answer::no);
+        EXPECT_FALSE(fs::exists(f.folder / "MyApt.zeb"));
+    }
+}
+
+TEST(FileCommands, SaveWithoutASceneryFolderKeepsTheProjectAndBuildsNothing)
+{
+    struct row { std::string folder; QString message; };
+    const row rows[] = {
+        {"", "No scenery folder is set. Choose one in Program Setup; the project file was saved."},
+        {" ", "No scenery folder is set. Choose one in Program Setup; the project file was saved."},
+        {"/nonexistent/Scenery", "The scenery folder /nonexistent/Scenery does not exist. Choose one in Program Setup; the project file was saved."},
+    };
+    for (const row& r : rows) {
+        window_fixture f;
+        f.start();
+        f.stand_in_assembler("echo ran > \"$(dirname \"$0\")/ran.txt\"\n" + test::log_writer("Compilation status: OK"));
+        f.s.settings.scenery_folder = r.folder;
+        test::put_example_airport(f.s.table, 1);
+        f.s.dirty = true;
+        f.tk.expect_save(chosen(f.folder / "MYAPT.ZEB"));
+        f.tk.expect_box(r.message);
+        f.trigger("&Save file");
+        EXPECT_EQ(f.tk.boxes.size(), 1U);
+        EXPECT_EQ(f.tk.boxes.back().icon, box_icon::exclamation);
+        EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB"), test::crlf_joined(test::example_project_lines()));
+        EXPECT_FALSE(fs::exists(f.folder / "ran.txt")) << "the assembler ran";
+        EXPECT_FALSE(fs::exists("/MYAPT.bgl"));
+        EXPECT_FALSE(fs::exists(f.folder / "temp.&&&"));
+        EXPECT_TRUE(f.s.dirty);
+    }
 }
 
 TEST(FileCommands, SaveOutcomes)

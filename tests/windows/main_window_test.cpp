@@ -178,6 +178,7 @@ TEST(MainWindow, WarningPanelOkHidesIt)
     test::put_example_airport(f.s.table, 3);
     f.s.table.airport(3).runway(1) = runway_entry{};
     f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
     f.window->save_file("MYAPT.ZEB", f.folder / "MYAPT.ZEB");
     auto* panel = f.find<QGroupBox>("ww");
     EXPECT_TRUE(panel->isVisible());
