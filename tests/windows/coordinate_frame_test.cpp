@@ -83,7 +83,8 @@ TEST(CoordinateFrame, DecimWithAnExponentIsNormalisedAndPasses)
 {
     frame_fixture f;
     f.enter("decim(0)", "9e99");  // an unexpected box fails the test
-    EXPECT_TRUE(f.field("decim(0)")->text().startsWith("89999999999999999"));
+    // Enter normalises to the value's digits; leaving the field for NS(0) cuts them to four.
+    EXPECT_EQ(f.field("decim(0)")->text(), "8999");
     EXPECT_EQ(f.focused(), "NS(0)");
     EXPECT_TRUE(f.s.result_flag);
     EXPECT_TRUE(f.tk.boxes.empty());
