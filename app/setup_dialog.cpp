@@ -1,10 +1,12 @@
 #include "app/setup_dialog.h"
 
-#include "app/folder_list.h"
+#include "app/folder_tree.h"
 #include "app/main_window.h"
+#include "app/path_label.h"
 #include "app/settings_file.h"
 
 #include <QComboBox>
+
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,19 +16,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zeb {
 namespace {
 
-QLabel* bordered_display(const QString& name, QWidget* parent)
+path_label* bordered_display(const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new path_label(parent);
     label->setObjectName(name);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMinimumWidth(280);
     return label;
 }
 
@@ -56,7 +58,6 @@ setup_dialog::setup_dialog(main_window& owner)
     auto* grid = new QGridLayout;
     sim_folder_ = bordered_display("Label1", this);
     scenery_folder_ = bordered_display("label2", this);
-    scenery_folder_->setWordWrap(true);
     credits_ = new QLineEdit(this);
     credits_->setObjectName("Text1");
     credits_->installEventFilter(this);
@@ -80,7 +81,7 @@ setup_dialog::setup_dialog(main_window& owner)
     chosen_ = bordered_display("Label6", browser_);
     drives_ = new QComboBox(browser_);
     drives_->setObjectName("Drive1");
-    folders_ = new folder_list(browser_);
+    folders_ = new folder_tree(browser_);
     folders_->setObjectName("Dir1");
     files_ = new QListWidget(browser_);
     files_->setObjectName("File1");
@@ -97,23 +98,40 @@ setup_dialog::setup_dialog(main_window& owner)
     layout->addWidget(browser_);
     connect(ok, &QPushButton::clicked, this, &setup_dialog::browser_ok);
     connect(cancel, &QPushButton::clicked, this, &setup_dialog::browser_cancel);
-    connect(folders_, &folder_list::path_changed, this, [this](const QString& folder) {
-        chosen_->setText(folder);
+    connect(folders_, &folder_tree::path_changed, this, [this](const QString& folder) {
+        chosen_->set_path(folder);
         list_files();
     });
-    connect(folders_, &QListWidget::itemClicked, this, [this] { chosen_->setText(folders_->path()); });
+    // The frame keeps its place while hidden, so the dialog never jumps in size.
+    QSizePolicy keep = browser_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    browser_->setSizePolicy(keep);
 
     auto* save = button("&Save defaults", "Command3D1", this);
     layout->addWidget(save, 0, Qt::AlignRight);
     connect(save, &QPushButton::clicked, this, &setup_dialog::save_defaults);
 
-    folders_->set_path(QString::fromStdString(session_.program_folder.string()));
+    // The size with the browser open, kept while it is closed.
+    folders_->setMinimumSize(folders_->fontMetrics().averageCharWidth() * 36, folders_->fontMetrics().height() * 12);
+    set_browser_shown(true);
+    setFixedSize(sizeHint());
     set_browser_shown(false);
-    sim_folder_->setText(from_cp1252(session_.settings.sim_folder));
-    scenery_folder_->setText(from_cp1252(session_.settings.scenery_folder));
+    sim_folder_->set_path(from_cp1252(session_.settings.sim_folder));
+    scenery_folder_->set_path(from_cp1252(session_.settings.scenery_folder));
     credits_->setText(from_cp1252(session_.settings.credits));
-    adjustSize();
-    move(std::max(0, (owner.width() - width()) / 2), std::max(0, (owner.height() - height()) / 2));
+    place_on_screen(owner);
+}
+
+void setup_dialog::place_on_screen(const QWidget& owner)
+{
+    // Centred by the main window's size, then kept inside the screen.
+    QPoint at((owner.width() - width()) / 2, (owner.height() - height()) / 2);
+    if (const QScreen* screen = owner.screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.x() + area.width() - width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.y() + area.height() - height())));
+    }
+    move(at);
 }
 
 void setup_dialog::set_browser_shown(bool shown)
@@ -125,7 +143,6 @@ void setup_dialog::set_browser_shown(bool shown)
     // This platform has no drive letters: the folder list carries the choice.
     drives_->setVisible(false);
     drives_->setEnabled(false);
-    adjustSize();
 }
 
 void setup_dialog::browse(int target)
@@ -134,18 +151,22 @@ void setup_dialog::browse(int target)
     target_ = target;
     files_->setVisible(false);
     const QString stored = target == 1 ? sim_folder_->text() : scenery_folder_->text();
-    chosen_->setText(stored);
+    chosen_->set_path(stored);
     pattern_ = target == 1 ? "*.exe" : "*.bgl";
     files_->setEnabled(true);
     files_->setVisible(true);
-    // A stored folder that does not exist leaves the list where it was.
-    if (!folders_->set_path(stored))
+    // A blank or missing stored folder opens the tree at the user's home;
+    // Label6 follows the tree's current folder.
+    if (!folders_->set_path(stored) && !folders_->set_path(QDir::homePath()))
         list_files();
+    folders_->setFocus();
 }
 
 void setup_dialog::list_files()
 {
     files_->clear();
+    if (folders_->path().isEmpty())
+        return;
     const QDir folder(folders_->path());
     files_->addItems(folder.entryList({pattern_}, QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
@@ -156,7 +177,8 @@ void setup_dialog::browser_ok()
     if (files_->count() == 0)
         tk_.tell(this, target_ == 1 ? "Caution - this folder doesn't have any programs"
                                     : "Caution - this folder doesn't have any BGL scenery files files");
-    (target_ == 1 ? sim_folder_ : scenery_folder_)->setText(chosen_->text().toLower());
+    // The folder exactly as chosen: folder names differ by case here.
+    (target_ == 1 ? sim_folder_ : scenery_folder_)->set_path(chosen_->text());
     set_browser_shown(false);
 }
 

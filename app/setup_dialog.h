@@ -6,13 +6,13 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 
 namespace zeb {
 
-class folder_list;
+class folder_tree;
+class path_label;
 class main_window;
 class session;
 class toolkit;
@@ -30,13 +30,13 @@ private:
     main_window& owner_;
     session& session_;
     toolkit& tk_;
-    QLabel* sim_folder_ = nullptr;      // Label1
-    QLabel* scenery_folder_ = nullptr;  // label2
+    path_label* sim_folder_ = nullptr;      // Label1
+    path_label* scenery_folder_ = nullptr;  // label2
     QLineEdit* credits_ = nullptr;      // Text1
     QGroupBox* browser_ = nullptr;      // fr0
-    QLabel* chosen_ = nullptr;          // Label6
+    path_label* chosen_ = nullptr;      // Label6
     QComboBox* drives_ = nullptr;       // Drive1
-    folder_list* folders_ = nullptr;    // Dir1
+    folder_tree* folders_ = nullptr;    // Dir1
     QListWidget* files_ = nullptr;      // File1
     int target_ = 1;
     QString pattern_;
@@ -47,6 +47,7 @@ private:
     void browser_ok();
     void browser_cancel();
     void save_defaults();
+    void place_on_screen(const QWidget& owner);
 };
 
 // Opens the setup dialog over the main window.

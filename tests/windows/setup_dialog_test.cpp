@@ -1,3 +1,4 @@
+#include "app/path_label.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -6,7 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -24,13 +27,23 @@ QString label_text(QDialog& d, const QString& name)
     return in<QLabel>(d, name)->text();
 }
 
-// Activates an entry of the folder list, as a double click does.
-void enter_folder(QDialog& d, const QString& entry)
+// Clicks a folder of the folder tree once.
+void click_folder(QDialog& d, const fs::path& folder)
 {
-    auto* list = in<QListWidget>(d, "Dir1");
-    const auto items = list->findItems(entry, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << entry.toStdString();
-    emit list->itemActivated(items.front());
+    auto* tree = in<QTreeView>(d, "Dir1");
+    // Open the parent folders as the user would, then click the folder's row.
+    QModelIndex index = tree->model()->index(0, 0);
+    for (const fs::path& part : folder.relative_path()) {
+        tree->expand(index);
+        const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0, index), Qt::DisplayRole,
+                                                           QString::fromStdString(part.string()), 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << part;
+        index = found.front();
+    }
+    tree->scrollTo(index);
+    const QRect place = tree->visualRect(index);
+    ASSERT_FALSE(place.isEmpty()) << folder;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
 
 void open_setup(window_fixture& f, std::function<void(QDialog&)> inside)
@@ -56,7 +69,7 @@ TEST(SetupDialog, OpensWithTheSettings)
     });
 }
 
-TEST(SetupDialog, BrowseAndOkTakeTheFolderInLowerCase)
+TEST(SetupDialog, BrowseAndOkTakeTheFolderAsChosen)
 {
     for (const bool with_bgl : {false, true}) {
         window_fixture f;
@@ -71,36 +84,47 @@ TEST(SetupDialog, BrowseAndOkTakeTheFolderInLowerCase)
             EXPECT_TRUE(in<QListWidget>(d, "File1")->isVisible());
             EXPECT_FALSE(in<QComboBox>(d, "Drive1")->isVisible());
             EXPECT_EQ(label_text(d, "Label6").toStdString(), (f.folder / "FS").string());
-            enter_folder(d, "Scenery Mixed");
+            click_folder(d, f.folder / "FS" / "Scenery Mixed");
             EXPECT_EQ(label_text(d, "Label6").toStdString(), (f.folder / "FS" / "Scenery Mixed").string());
             EXPECT_EQ(in<QListWidget>(d, "File1")->count(), with_bgl ? 1 : 0);
             if (!with_bgl)
                 f.tk.expect_box("Caution - this folder doesn't have any BGL scenery files files");
             click_in(d, "ok(0)");
             EXPECT_FALSE(in<QGroupBox>(d, "fr0")->isVisible());
-            EXPECT_EQ(label_text(d, "label2").toStdString(),
-                      QString::fromStdString((f.folder / "FS" / "Scenery Mixed").string()).toLower().toStdString());
-            d.findChild<QAction*>("&Back")->trigger();
+            EXPECT_EQ(label_text(d, "label2").toStdString(), (f.folder / "FS" / "Scenery Mixed").string());
+            click_in(d, "Command3D1");
         });
         EXPECT_TRUE(f.s.dirty);
+        // The capital letters reach the settings file.
+        EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"),
+                  "0 \r\n1" + (f.folder / "FS" / "Scenery Mixed").string() + "\r\n2Me\r\n");
     }
 }
 
 TEST(SetupDialog, ProgramCautionAndAMissingStoredFolder)
 {
     window_fixture f;
-    f.folder.write("zeb.ini", "0/no/such/folder\r\n");
-    f.start();
-    open_setup(f, [&](QDialog& d) {
-        click_in(d, "Brow(1)");
-        EXPECT_EQ(label_text(d, "Label6"), "/no/such/folder");
-        // The list stays at the folder it showed before: the program folder.
-        EXPECT_EQ(in<QListWidget>(d, "Dir1")->count() > 0, true);
-        f.tk.expect_box("Caution - this folder doesn't have any programs");
-        click_in(d, "ok(0)");
-        EXPECT_EQ(label_text(d, "Label1"), "/no/such/folder");
-        d.findChild<QAction*>("&Back")->trigger();
-    });
+    test::temp_folder home;
+    const std::string old_home = qEnvironmentVariable("HOME").toStdString();
+    setenv("HOME", home.path().c_str(), 1);
+    for (const std::string stored : {"/no/such/folder", " "}) {
+        f.folder.write("zeb.ini", "0" + stored + "\r\n");
+        if (!f.window)
+            f.start();
+        f.s.settings.sim_folder = stored;
+        open_setup(f, [&](QDialog& d) {
+            click_in(d, "Brow(1)");
+            // The tree opens at the user's home, and Label6 says so.
+            EXPECT_EQ(label_text(d, "Label6").toStdString(), home.path().string());
+            EXPECT_EQ(qobject_cast<QTreeView*>(in<QTreeView>(d, "Dir1"))->currentIndex().data().toString().toStdString(),
+                      home.path().filename().string());
+            f.tk.expect_box("Caution - this folder doesn't have any programs");
+            click_in(d, "ok(0)");
+            EXPECT_EQ(label_text(d, "Label1").toStdString(), home.path().string());
+            d.findChild<QAction*>("&Back")->trigger();
+        });
+    }
+    setenv("HOME", old_home.c_str(), 1);
 }
 
 TEST(SetupDialog, CancelMarksTheWorkUnsaved)
@@ -128,8 +152,7 @@ TEST(SetupDialog, BackDropsEveryChange)
     f.start();
     open_setup(f, [&](QDialog& d) {
         click_in(d, "Brow(2)");
-        in<QListWidget>(d, "Dir1")->setCurrentRow(0);
-        enter_folder(d, "other");
+        click_folder(d, f.folder / "other");
         f.tk.expect_box("");
         click_in(d, "ok(0)");
         in<QLineEdit>(d, "Text1")->setText("Someone else");
@@ -140,6 +163,31 @@ TEST(SetupDialog, BackDropsEveryChange)
     EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"), "0 \r\n1/old\r\n2Me\r\n");
     open_setup(f, [&](QDialog& d) {
         EXPECT_EQ(label_text(d, "label2"), "/old");
+        d.reject();
+    });
+}
+
+TEST(SetupDialog, LongPathsStayReadableAndTheDialogKeepsItsSize)
+{
+    window_fixture f;
+    const std::string deep = "/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/Scenery";
+    f.folder.write("zeb.ini", "0" + deep + "\r\n1" + deep + "/World\r\n2Me\r\n");
+    f.start();
+    open_setup(f, [&](QDialog& d) {
+        d.show();
+        const QSize before = d.size();
+        auto* shown = in<path_label>(d, "label2");
+        EXPECT_EQ(shown->text().toStdString(), deep + "/World");
+        EXPECT_EQ(shown->toolTip().toStdString(), deep + "/World");
+        EXPECT_TRUE(shown->shown_text().contains(QChar(0x2026)));  // cut in the middle
+        EXPECT_TRUE(shown->shown_text().endsWith("Scenery/World"));
+        EXPECT_TRUE(shown->shown_text().startsWith("/aaa"));
+        click_in(d, "Brow(2)");
+        EXPECT_EQ(d.size(), before);
+        const QRect screen = d.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().width() << "x" << d.frameGeometry().height();
+        click_in(d, "ok(1)");
+        EXPECT_EQ(d.size(), before);
         d.reject();
     });
 }
