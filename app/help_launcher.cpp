@@ -1,5 +1,6 @@
 #include "app/help_launcher.h"
 
+#include "app/desktop_exec.h"
 #include "app/main_window.h"
 #include "data/file_io.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
 
 namespace zeb {
 namespace {
@@ -28,34 +28,42 @@ QStringList application_folders()
     return folders;
 }
 
-// The program that a desktop entry's Exec line starts, without its arguments.
-std::optional<QString> entry_program(const QString& entry)
+// The command of a desktop entry for a file, when the entry can be read
+// and its Exec line expanded to a program that exists.
+std::optional<QStringList> entry_command(const QString& entry_name, const QString& file)
 {
     for (const QString& folder : application_folders()) {
-        QFile file(folder + "/" + entry);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        QFile entry_file(folder + "/" + entry_name);
+        if (!entry_file.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
-        QTextStream in(&file);
-        bool in_main_group = false;
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (line.startsWith('['))
-                in_main_group = line == "[Desktop Entry]";
-            else if (in_main_group && line.startsWith("Exec=")) {
-                const QStringList words = QProcess::splitCommand(line.mid(5));
-                if (words.isEmpty())
-                    return std::nullopt;
-                const QString found = QStandardPaths::findExecutable(words.first());
-                return found.isEmpty() ? words.first() : found;
-            }
-        }
+        const desktop_entry entry =
+            parse_desktop_entry(QString::fromUtf8(entry_file.readAll()), entry_file.fileName());
+        std::optional<QStringList> command = expand_exec(entry, file);
+        if (!command)
+            return std::nullopt;
+        const QString program = command->front().contains('/') ? command->front()
+                                                               : QStandardPaths::findExecutable(command->front());
+        if (program.isEmpty())
+            return std::nullopt;
+        command->front() = program;
+        return command;
     }
+    return std::nullopt;
+}
+
+// The desktop's own opener for a file.
+std::optional<QStringList> opener_command(const QString& file)
+{
+    if (const QString xdg_open = QStandardPaths::findExecutable("xdg-open"); !xdg_open.isEmpty())
+        return QStringList{xdg_open, file};
+    if (const QString gio = QStandardPaths::findExecutable("gio"); !gio.isEmpty())
+        return QStringList{gio, "open", file};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<QString> find_html_browser()
+std::optional<QStringList> html_browser_command(const QString& file)
 {
     QProcess query;
     query.start("xdg-mime", {"query", "default", "text/html"});
@@ -64,12 +72,9 @@ std::optional<QString> find_html_browser()
     const QString entry = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
     if (query.exitCode() != 0 || entry.isEmpty())
         return std::nullopt;
-    if (const auto program = entry_program(entry))
-        return program;
-    const QString opener = QStandardPaths::findExecutable("xdg-open");
-    if (opener.isEmpty())
-        return std::nullopt;
-    return opener;
+    if (auto command = entry_command(entry, file))
+        return command;
+    return opener_command(file);
 }
 
 void open_help(main_window& owner)
@@ -81,10 +86,10 @@ void open_help(main_window& owner)
     } catch (const failure&) {
         // The probe only asks the desktop; the lookup goes on without it.
     }
-    const std::optional<QString> browser = find_html_browser();
     const QString index = QString::fromStdString((folder / "help" / "zebindex.htm").string());
+    const std::optional<QStringList> browser = html_browser_command(index);
     if (browser) {
-        if (!owner.kit().start_program(*browser, {index}))
+        if (!owner.kit().start_program(browser->front(), browser->mid(1)))
             owner.kit().tell(&owner, "Web Page not Opened", "Loading help Failed", box_icon::exclamation);
     } else {
         owner.kit().tell(&owner, "Could not find associated Browser",

@@ -3,6 +3,7 @@
 // associates with HTML files.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -10,10 +11,11 @@ namespace zeb {
 
 class main_window;
 
-// The program of the desktop's default HTML handler: the desktop entry
-// that xdg-mime names, its program, or xdg-open when the entry cannot be
-// read. Empty when no handler is registered.
-std::optional<QString> find_html_browser();
+// The command that opens `file` in the desktop's default HTML handler: the
+// Exec line of the desktop entry that xdg-mime names, expanded for the
+// file; xdg-open or gio open with the file when that entry cannot be read
+// or expanded. Empty when no handler is registered.
+std::optional<QStringList> html_browser_command(const QString& file);
 
 // The help command: probe file, lookup, start, messages, probe deleted.
 void open_help(main_window& owner);

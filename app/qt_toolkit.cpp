@@ -103,7 +103,29 @@ int qt_toolkit::show_modal(QDialog& dialog)
 
 bool qt_toolkit::start_program(const QString& program, const QStringList& arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    // Wrappers such as xdg-open or a browser handing over to its running
+    // window end quickly; their exit status tells whether the page opened.
+    // A program still running after the short wait is left to run on: its
+    // QProcess is let go, so quitting this program does not end it.
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    constexpr int quick_end_ms = 1500;
+    if (process->waitForFinished(quick_end_ms)) {
+        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return ok;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
 }
 
 }  // namespace zeb

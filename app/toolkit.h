@@ -53,7 +53,8 @@ public:
     virtual std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) = 0;
     // Shows a window modally; returns when it has closed, with its result.
     virtual int show_modal(QDialog& dialog) = 0;
-    // Starts a program on its own, without a shell; false when it cannot start.
+    // Starts a program on its own, without a shell; false when it cannot
+    // start or ends at once with a failure.
     virtual bool start_program(const QString& program, const QStringList& arguments) = 0;
 
     // A plain box with an OK button.

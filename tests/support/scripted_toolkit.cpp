@@ -90,8 +90,13 @@ std::optional<chosen_file> scripted_toolkit::save_file(QWidget*, const file_dial
 
 bool scripted_toolkit::start_program(const QString& program, const QStringList& arguments)
 {
+    // Runs the program to its end, so tests see what it did and how it ended.
     started.push_back(QStringList{program} + arguments);
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(-1))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 int scripted_toolkit::show_modal(QDialog& dialog)

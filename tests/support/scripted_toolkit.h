@@ -30,7 +30,8 @@ public:
     std::optional<chosen_file> open_file(QWidget* owner, const file_dialog_setup& setup) override;
     std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) override;
     int show_modal(QDialog& dialog) override;
-    // Starts the program for real and records it.
+    // Runs the program for real to its end and records it; true when it
+    // ended with status 0.
     bool start_program(const QString& program, const QStringList& arguments) override;
 
     std::vector<message_request> boxes;           // every box shown, in order

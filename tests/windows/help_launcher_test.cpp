@@ -16,7 +16,7 @@ using test::window_fixture;
 struct desktop_fixture {
     test::temp_folder xdg;
 
-    explicit desktop_fixture(const std::string& browser_exec = {})
+    explicit desktop_fixture(const std::string& browser_exec = {}, const std::string& field_code = " %u")
     {
         fs::create_directories(xdg / "data" / "applications");
         fs::create_directories(xdg / "config");
@@ -31,7 +31,7 @@ struct desktop_fixture {
             return;
         xdg.write("data/applications/zebtest-browser.desktop",
                   "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" + browser_exec
-                      + " %u\nMimeType=text/html;\n");
+                      + field_code + "\nMimeType=text/html;\n");
         xdg.write("config/mimeapps.list", "[Default Applications]\ntext/html=zebtest-browser.desktop\n");
     }
 };
@@ -54,6 +54,52 @@ TEST(HelpLauncher, StartsTheBrowserWithTheIndex)
     EXPECT_EQ(f.tk.started[0][1].toStdString(), (f.folder / "help" / "zebindex.htm").string());
     EXPECT_TRUE(f.tk.boxes.empty());
     EXPECT_FALSE(fs::exists(f.folder / "temphtm.HTM"));
+}
+
+TEST(HelpLauncher, StartsAWrappedBrowserWithItsArguments)
+{
+    window_fixture f;
+    f.start();
+    fs::create_directories(f.folder / "Web Browser");
+    const fs::path browser = f.folder.write("Web Browser/browser",
+                                            "#!/bin/sh\nprintf '%s\\n' \"$ZEB_MARK\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+    fs::permissions(browser, fs::perms::owner_all);
+    desktop_fixture desktop("env ZEB_MARK=wrapped \"" + browser.string() + "\" --new-window", " %U");
+    f.trigger("&Help");
+    EXPECT_TRUE(f.tk.boxes.empty());
+    EXPECT_EQ(test::file_bytes(f.folder / "Web Browser" / "args.txt"),
+              "wrapped\n--new-window\n" + (f.folder / "help" / "zebindex.htm").string() + "\n");
+}
+
+TEST(HelpLauncher, BrowserThatEndsAtOnceWithAFailure)
+{
+    window_fixture f;
+    f.start();
+    const fs::path browser = f.folder.write("failing", "#!/bin/sh\nexit 3\n");
+    fs::permissions(browser, fs::perms::owner_all);
+    desktop_fixture desktop(browser.string());
+    f.tk.expect_box("Web Page not Opened");
+    f.trigger("&Help");
+    EXPECT_EQ(f.tk.boxes.back().caption, "Loading help Failed");
+}
+
+TEST(HelpLauncher, EntryThatCannotBeExpandedGoesToTheOpener)
+{
+    window_fixture f;
+    f.start();
+    desktop_fixture desktop("\"unclosed");
+    // A stand-in opener first on the search path.
+    fs::create_directories(f.folder / "bin");
+    const fs::path opener = f.folder.write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((f.folder / "bin").string() + ":" + old_path).c_str(), 1);
+    f.trigger("&Help");
+    setenv("PATH", old_path.c_str(), 1);
+    EXPECT_TRUE(f.tk.boxes.empty());
+    ASSERT_EQ(f.tk.started.size(), 1U);
+    EXPECT_EQ(f.tk.started[0], QStringList({QString::fromStdString(opener.string()),
+                                            QString::fromStdString((f.folder / "help" / "zebindex.htm").string())}));
 }
 
 TEST(HelpLauncher, NoBrowserRegistered)
