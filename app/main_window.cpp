@@ -139,6 +139,12 @@ void main_window::run_startup()
 
 void main_window::show_row(int slot)
 {
+    fill_row(slot);
+    fit_slot_columns(grid_);
+}
+
+void main_window::fill_row(int slot)
+{
     const airport_entry& a = session_.table.airport(slot);
     const std::string texts[] = {a.region, a.country, a.city, a.latitude.str(), a.longitude.str(), a.description};
     for (int c = 0; c < 6; ++c) {
@@ -155,7 +161,8 @@ void main_window::show_row(int slot)
 void main_window::show_data()
 {
     for (int r = 1; r <= airport_slots; ++r)
-        show_row(r);
+        fill_row(r);
+    fit_slot_columns(grid_);
 }
 
 void main_window::clear_all()

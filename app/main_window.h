@@ -74,6 +74,8 @@ private:
     bool leaving_ = false;
 
     void build_layout();
+    // Writes the list row of one airport slot, leaving the column widths.
+    void fill_row(int slot);
     void build_menus();
     void run_startup();
     void list_clicked(int row);

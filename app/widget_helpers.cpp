@@ -13,10 +13,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace zeb {
+namespace {
+
+constexpr const char* minimum_widths_property = "zeb_minimum_widths";
+
+}  // namespace
 
 QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headings,
                              std::initializer_list<int> twips, std::initializer_list<int> position_columns)
@@ -48,6 +58,12 @@ QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headi
     const int position_width = grid->fontMetrics().horizontalAdvance(zero_longitude) + 16;
     for (const int c : position_columns)
         grid->setColumnWidth(c, std::max(grid->columnWidth(c), position_width));
+    QList<int> minimums;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        minimums << grid->columnWidth(c);
+    grid->setProperty(minimum_widths_property, QVariant::fromValue(minimums));
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    fit_slot_columns(grid);
 
     auto* corner = new QLabel("No", grid);
     corner->setObjectName("Grid1_corner");
@@ -55,6 +71,81 @@ QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headi
     corner->setGeometry(grid->frameWidth(), grid->frameWidth(), grid->verticalHeader()->width(),
                         grid->horizontalHeader()->sizeHint().height());
     return grid;
+}
+
+void fit_slot_columns(QTableWidget* grid)
+{
+    const QList<int> minimums = grid->property(minimum_widths_property).value<QList<int>>();
+    const QFontMetrics cells = grid->fontMetrics();
+    const QFontMetrics heads = grid->horizontalHeader()->fontMetrics();
+    const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 12;
+    // The last column stretches to the edge; it keeps what it has.
+    for (int c = 0; c + 1 < grid->columnCount(); ++c) {
+        int wanted = c < minimums.size() ? minimums[c] : 0;
+        if (const QTableWidgetItem* head = grid->horizontalHeaderItem(c))
+            wanted = std::max(wanted, heads.horizontalAdvance(head->text()) + padding);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid->item(r, c); item && !item->text().isEmpty())
+                wanted = std::max(wanted, cells.horizontalAdvance(item->text()) + padding);
+        if (grid->columnWidth(c) < wanted)
+            grid->setColumnWidth(c, wanted);
+    }
+}
+
+void set_tab_chain(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* before = nullptr;
+    for (QWidget* w : widgets) {
+        if (before)
+            QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
+void move_on_screen(QWidget& window, QPoint at)
+{
+    if (const QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = window.frameGeometry().size().expandedTo(window.size());
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.x() + area.width() - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.y() + area.height() - size.height())));
+    }
+    window.move(at);
+}
+
+void place_over(QWidget& window, const QWidget& opener)
+{
+    const QRect over = opener.frameGeometry();
+    move_on_screen(window, over.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void watch_typing(QWidget* window, bool& typed)
+{
+    bool* flag = &typed;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        QObject::connect(edit, &QLineEdit::textEdited, window, [flag] { *flag = true; });
+    for (QComboBox* list : window->findChildren<QComboBox*>())
+        QObject::connect(list, &QComboBox::activated, window, [flag] { *flag = true; });
+}
+
+bool press_focused_button(QWidget* window, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    if (!button || !button->isEnabled() || !button->isVisible())
+        return false;
+    button->click();
+    return true;
+}
+
+bool may_close_on_escape(toolkit& tk, QWidget* editor, bool typed)
+{
+    if (!typed)
+        return true;
+    return tk.message_box(editor, {"Work has not been saved\r\nDo you want to continue?", editor->windowTitle(),
+                                   box_buttons::yes_no, box_icon::question, true})
+        == box_answer::yes;
 }
 
 mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,

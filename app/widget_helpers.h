@@ -2,6 +2,7 @@
 // Building blocks that the windows share: the slot lists, the mode
 // options and the rows of text boxes.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@ class QComboBox;
 class QEvent;
 class QFormLayout;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QRadioButton;
@@ -28,6 +30,31 @@ class toolkit;
 // label column), and position columns wide enough for their texts.
 QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headings,
                              std::initializer_list<int> twips, std::initializer_list<int> position_columns);
+
+// Widens the columns of a slot list whose header or cell texts would be
+// cut; the widths it was made with stay the minimums. The user may still
+// drag the columns wider.
+void fit_slot_columns(QTableWidget* grid);
+
+// Tab moves through the widgets in the order given.
+void set_tab_chain(std::initializer_list<QWidget*> widgets);
+
+// Moves a window to `at`, kept inside the available area of its screen.
+void move_on_screen(QWidget& window, QPoint at);
+// Centres a window over the window that opens it, kept on the screen.
+void place_over(QWidget& window, const QWidget& opener);
+
+// Sets `typed` when the user edits any text box or picks from any list of
+// the window.
+void watch_typing(QWidget* window, bool& typed);
+
+// Enter or Return on a focused push button of the window presses it;
+// true when the key was taken.
+bool press_focused_button(QWidget* window, const QKeyEvent* key);
+
+// Escape in an editor: closes it when nothing was typed, and asks the
+// unsaved-work question first when something was; true when it may close.
+bool may_close_on_escape(toolkit& tk, QWidget* editor, bool typed);
 
 // The "Mode" frame with the options rm(1) and rm(2); the first is selected.
 struct mode_options {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -93,6 +94,11 @@ airport_editor::airport_editor(main_window& owner)
     layout->addLayout(bottom);
     connect(verify, &QPushButton::clicked, this, &airport_editor::verify_and_exit);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab: the names in their Enter order (the unit beside the elevation),
+    // the position row by row, then the runway commands, the list and the buttons.
+    set_tab_chain({text_[1], text_[2], text_[3], text_[4], unit_, text_[5], text_[6], text_[7], text_[8],
+                   position_->first_control()});
+    set_tab_chain({position_->last_control(), mode.first, mode.second, add_runway_, copy_, grid_, verify, cancel});
 
     if (session_.current_airport == 1) {
         copy_->setEnabled(false);
@@ -105,7 +111,26 @@ airport_editor::airport_editor(main_window& owner)
     session_.table.transfer().longitude = a.longitude.str();
     position_->show_position();
     show_data();
-    resize(900, 620);
+    // The usual size, never more than the screen offers.
+    QSize size(900, 620);
+    if (const QScreen* screen = owner.screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+    resize(size);
+    watch_typing(this, typed_);
+    connect(copy_, &QPushButton::clicked, this, [this] { typed_ = true; });
+    text_[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void airport_editor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (may_close_on_escape(tk_, this, typed_))
+            reject();
+        return;
+    }
+    if (press_focused_button(this, event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void airport_editor::fill_fields(int slot)
@@ -142,6 +167,7 @@ void airport_editor::show_data()
 {
     for (int slot = 1; slot <= runway_slots; ++slot)
         show_runway_row(slot);
+    fit_slot_columns(grid_);
 }
 
 bool airport_editor::check()
@@ -212,7 +238,10 @@ void airport_editor::add_runway()
 
 void airport_editor::open_runway_editor()
 {
-    runway_editor editor(owner_, [this](int slot) { show_runway_row(slot); }, this);
+    runway_editor editor(owner_, [this](int slot) {
+        show_runway_row(slot);
+        fit_slot_columns(grid_);
+    }, this);
     tk_.show_modal(editor);
 }
 

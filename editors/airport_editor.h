@@ -34,8 +34,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape asks before typed work is dropped; Enter presses a focused button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool typed_ = false;  // the user has edited a field since the window opened
     main_window& owner_;
     session& session_;
     toolkit& tk_;

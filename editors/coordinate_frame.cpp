@@ -23,20 +23,29 @@ const char* const field_names[] = {"degrees", "minutes", "seconds", "decim"};
 }  // namespace
 
 coordinate_frame::coordinate_frame(session& s, toolkit& tk, const QString& object_name, QWidget* parent)
-    : QGroupBox("Degrees     Minutes      Seconds", parent), session_(s), tk_(tk)
+    : QGroupBox(parent), session_(s), tk_(tk)
 {
     setObjectName(object_name);
+    // The caption's three words stand over their columns as headings.
+    setAccessibleName(caption());
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Latitude ", this), 0, 0);
-    grid->addWidget(new QLabel("Longitude ", this), 1, 0);
+    const char* const headings[] = {"Degrees", "Minutes", "Seconds"};
+    for (int kind = 0; kind < 3; ++kind) {
+        auto* heading = new QLabel(headings[kind], this);
+        heading->setObjectName(QString("heading(%1)").arg(kind));
+        heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        grid->addWidget(heading, 0, 2 + kind);
+    }
+    grid->addWidget(new QLabel("Latitude ", this), 1, 0);
+    grid->addWidget(new QLabel("Longitude ", this), 2, 0);
     ns_ = new QComboBox(this);
     ns_->setObjectName("NS(0)");
     ns_->addItems({"N", "S"});
     ew_ = new QComboBox(this);
     ew_->setObjectName("EW(0)");
     ew_->addItems({"E", "W"});
-    grid->addWidget(ns_, 0, 1);
-    grid->addWidget(ew_, 1, 1);
+    grid->addWidget(ns_, 1, 1);
+    grid->addWidget(ew_, 2, 1);
     for (int kind = 0; kind < 4; ++kind) {
         for (int row = 0; row < 2; ++row) {
             auto* edit = new QLineEdit(this);
@@ -45,14 +54,32 @@ coordinate_frame::coordinate_frame(session& s, toolkit& tk, const QString& objec
             edit->setMaximumWidth(kind == 3 ? 70 : 56);
             edit->installEventFilter(this);
             fields_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(row)] = edit;
-            grid->addWidget(edit, row, 2 + kind);
+            grid->addWidget(edit, 1 + row, 2 + kind);
         }
     }
     read_dat_ = new QPushButton("Read DAT file", this);
     read_dat_->setObjectName("SSCommand1");
     read_dat_->setAutoDefault(false);
-    grid->addWidget(read_dat_, 2, 2, 1, 4);
+    grid->addWidget(read_dat_, 3, 2, 1, 4);
     connect(read_dat_, &QPushButton::clicked, this, &coordinate_frame::read_dat_file);
+    // Tab runs along the rows: the latitude, then the longitude, then the button.
+    set_tab_chain({ns_, field(0, 0), field(1, 0), field(2, 0), field(3, 0), ew_, field(0, 1), field(1, 1),
+                   field(2, 1), field(3, 1), read_dat_});
+}
+
+QWidget* coordinate_frame::first_control() const
+{
+    return ns_;
+}
+
+QWidget* coordinate_frame::last_control() const
+{
+    return read_dat_;
+}
+
+QString coordinate_frame::caption()
+{
+    return QStringLiteral("Degrees     Minutes      Seconds");
 }
 
 void coordinate_frame::show_position()

@@ -25,6 +25,12 @@ class coordinate_frame : public QGroupBox {
 public:
     coordinate_frame(session& s, toolkit& tk, const QString& object_name, QWidget* parent);
 
+    // The frame's caption, whose words head the field columns.
+    static QString caption();
+    // The first and the last control in the Tab order.
+    QWidget* first_control() const;
+    QWidget* last_control() const;
+
     // Fills both rows from the transfer slot's texts, without checks.
     void show_position();
     // The eight checks in their order, each only while the earlier passed;

@@ -62,9 +62,15 @@ runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored
     layout->addLayout(bottom);
     connect(verify, &QPushButton::clicked, this, &runway_editor::verify_and_exit);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab: the position row by row, then the boxes in their Enter order, the lists and the buttons.
+    set_tab_chain({position_->last_control(), dat_[1], unit_, dat_[2], dat_[3], type_, verify, cancel});
 
     adjustSize();
-    move(std::max(0, (owner.width() - width()) / 2), std::max(0, (owner.height() - height()) / 2));
+    // Over the window that opens it (the airport editor), kept on the screen.
+    if (parent)
+        place_over(*this, *parent->window());
+    else
+        move_on_screen(*this, {(owner.width() - width()) / 2, (owner.height() - height()) / 2});
     const runway_entry& r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
     dat_[1]->setText(QString::number(r.elevation));
     dat_[2]->setText(from_cp1252(real_text(r.heading)));
@@ -74,7 +80,21 @@ runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored
     position_->show_position();
     unit_->setCurrentIndex(list_index(r.elev_unit.str(), unit_->count()));
     type_->setCurrentIndex(list_index(r.runway_type.str(), type_->count()));
+    watch_typing(this, typed_);
+    position_->field(0, 0)->setFocus(Qt::OtherFocusReason);
     session_.busy = false;
+}
+
+void runway_editor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (may_close_on_escape(tk_, this, typed_))
+            reject();
+        return;
+    }
+    if (press_focused_button(this, event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 bool runway_editor::check()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -47,7 +48,16 @@ struct frame_fixture {
 TEST(CoordinateFrame, ShowsTheTransferSlot)
 {
     frame_fixture f;
-    EXPECT_EQ(f.frame->title(), "Degrees     Minutes      Seconds");
+    EXPECT_EQ(f.frame->accessibleName(), "Degrees     Minutes      Seconds");
+    // Each heading stands over its column.
+    for (int kind = 0; kind < 3; ++kind) {
+        const QWidget* heading = f.window.findChild<QLabel*>(QString("heading(%1)").arg(kind));
+        ASSERT_NE(heading, nullptr);
+        const QRect column = f.frame->field(kind, 0)->geometry();
+        EXPECT_NEAR(heading->geometry().center().x(), column.center().x(), 2) << kind;
+        EXPECT_LT(heading->geometry().bottom(), column.top());
+        EXPECT_GE(heading->width(), heading->sizeHint().width());
+    }
     EXPECT_EQ(f.window.findChild<QComboBox*>("NS(0)")->currentText(), "N");
     EXPECT_EQ(f.window.findChild<QComboBox*>("EW(0)")->currentText(), "W");
     EXPECT_EQ(f.field("degrees(1)")->text(), "000");

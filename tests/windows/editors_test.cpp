@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -390,6 +392,151 @@ TEST(RunwayEditor, EnterOrder)
         EXPECT_EQ(QApplication::focusWidget()->objectName(), "dat(1)");
         click_in(d, "ok2(1)");
     });
+}
+
+QString focused_name()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// The names the focus visits from the first control on, one Tab at a time.
+QStringList tab_walk(QDialog& d, int steps)
+{
+    QApplication::setActiveWindow(&d);
+    QStringList names{focused_name()};
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << focused_name();
+    }
+    return names;
+}
+
+TEST(EditorKeys, AirportEditorOpensOnRegionAndTabsInReadingOrder)
+{
+    window_fixture f;
+    f.start();
+    f.tk.expect_modal([](QDialog& d) {
+        const QStringList expected = {"Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Unit1", "Text1(5)",
+                                      "Text1(6)", "Text1(7)", "Text1(8)", "NS(0)", "degrees(0)", "minutes(0)",
+                                      "seconds(0)", "decim(0)", "EW(0)", "degrees(1)", "minutes(1)",
+                                      "seconds(1)", "decim(1)", "SSCommand1"};
+        EXPECT_EQ(tab_walk(d, static_cast<int>(expected.size()) - 1), expected);
+        // Typing right away goes into Region, not into the unit list.
+        EXPECT_EQ(in<QComboBox>(d, "Unit1")->currentText(), "Feet");
+        click_in(d, "SSCommand2(1)");
+    });
+    f.click("Command1");
+}
+
+TEST(EditorKeys, RunwayEditorOpensOnTheFirstPositionFieldAndTabsInReadingOrder)
+{
+    window_fixture f;
+    f.start();
+    on_new_runway(f, [](QDialog& d) {
+        const QStringList expected = {"degrees(0)", "minutes(0)", "seconds(0)", "decim(0)", "EW(0)",
+                                      "degrees(1)", "minutes(1)", "seconds(1)", "decim(1)", "SSCommand1",
+                                      "dat(1)", "Unit2", "dat(2)", "dat(3)", "Rtype", "ok2(0)", "ok2(1)"};
+        EXPECT_EQ(tab_walk(d, static_cast<int>(expected.size()) - 1), expected);
+        click_in(d, "ok2(1)");
+    });
+}
+
+TEST(EditorKeys, EscapeAsksOnlyWhenSomethingWasTyped)
+{
+    const QString question = "Work has not been saved\r\nDo you want to continue?";
+    struct row { bool typed; box_answer answer; bool closes; };
+    const row rows[] = {{false, box_answer::ok, true}, {true, box_answer::no, false}, {true, box_answer::yes, true}};
+    for (const row& r : rows) {
+        window_fixture f;
+        f.start();
+        f.tk.expect_modal([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            if (r.typed)
+                QTest::keyClicks(QApplication::focusWidget(), "Europe");
+            if (r.typed)
+                f.tk.expect_box(question, r.answer);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(d.isVisible(), !r.closes);
+            if (r.typed) {
+                EXPECT_EQ(f.tk.boxes.back().caption, "Zebrune - sequence number  1");
+            }
+            if (d.isVisible())
+                click_in(d, "SSCommand2(1)");
+        });
+        f.click("Command1");
+        EXPECT_FALSE(f.s.table.airport(1).used());
+    }
+
+    window_fixture f;
+    f.start();
+    on_new_runway(f, [&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        QTest::keyClicks(QApplication::focusWidget(), "45");
+        f.tk.expect_box(question, box_answer::no);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        click_in(d, "ok2(1)");
+    });
+    EXPECT_FALSE(f.s.table.airport(1).runway(1).used());
+}
+
+TEST(EditorKeys, EnterAndSpacePressAFocusedButton)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        window_fixture f;
+        f.start();
+        on_new_runway(f, [&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            in<QPushButton>(d, "ok2(1)")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_FALSE(d.isVisible()) << key;
+            if (d.isVisible())
+                click_in(d, "ok2(1)");
+        });
+    }
+}
+
+TEST(EditorKeys, RunwayEditorOpensOverTheAirportEditor)
+{
+    window_fixture f;
+    f.start();
+    f.window->move(300, 200);
+    f.tk.expect_modal([&](QDialog& d) {
+        fill_names(d);
+        d.resize(500, 400);
+        d.move(250, 150);
+        f.tk.expect_modal([&](QDialog& runway) {
+            const QPoint offset = runway.frameGeometry().center() - d.frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y() << " " << runway.width() << "x" << runway.height();
+            EXPECT_TRUE(runway.screen()->availableGeometry().contains(runway.geometry()));
+            click_in(runway, "ok2(1)");
+        });
+        click_in(d, "Command1");
+        click_in(d, "SSCommand2(1)");
+    });
+    f.click("Command1");
+}
+
+TEST(EditorKeys, ListColumnsFitTheirTexts)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.s.table.airport(1).region = "North America";
+    f.s.table.airport(1).city = "Saint-Jean-sur-Richelieu";
+    f.window->show_data();
+    QTableWidget* grid = f.grid();
+    for (const int column : {0, 2}) {
+        const QString text = grid->item(0, column)->text();
+        EXPECT_GT(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    f.tk.expect_modal([](QDialog& d) {
+        auto* runways = in<QTableWidget>(d, "Grid1");
+        EXPECT_GT(runways->columnWidth(0),
+                  runways->horizontalHeader()->fontMetrics().horizontalAdvance("Runway Id"));
+        click_in(d, "SSCommand2(1)");
+    });
+    f.click_row(1);
 }
 
 chosen_file chosen(const fs::path& path)
