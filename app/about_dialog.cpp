@@ -20,27 +20,26 @@ about_dialog::about_dialog(const session& s, QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(program_title, this);
+    // The program's name and its one version.
+    auto* title = new QLabel("Zebrune v1.0a", this);
     title->setObjectName("about_title");
     QFont big = title->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     title->setFont(big);
-    auto* version = new QLabel("v1.0a", this);
-    version->setObjectName("about_version");
     auto* notices = new QListWidget(this);
     notices->setObjectName("about_notices");
     notices->addItem(QString("This program uses Qt %1, (c) The Qt Company Ltd., used under the terms of the "
                              "GNU Lesser General Public License version 3.")
                          .arg(qVersion()));
-    notices->addItem("Zebrune is free software under the MIT License; see the file LICENSE.");
+    notices->addItem("Zebrune is free software under the MIT License; see the file LICENSE in the program folder, "
+                     + QString::fromStdString(s.program_folder.string()) + ".");
     notices->addItem("Credits: " + from_cp1252(s.settings.credits));
     notices->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("about_ok");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(title);
-    layout->addWidget(version);
     layout->addWidget(notices, 1);
     layout->addWidget(buttons);
     resize(460, 260);

@@ -67,3 +67,16 @@ TEST(HelpPages, TheIndexReachesEveryPage)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(ProgramFolder, HoldsTheHelpPagesAndTheLicence)
+{
+    const fs::path program_folder = fs::path(ZEB_SCASM).parent_path();
+    EXPECT_TRUE(fs::exists(program_folder / "help" / "zebindex.htm"));
+    EXPECT_EQ(test::file_bytes(program_folder / "LICENSE"), test::file_bytes(help_folder.parent_path() / "LICENSE"));
+}
+
+}  // namespace
+}  // namespace zeb

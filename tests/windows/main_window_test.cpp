@@ -158,12 +158,15 @@ TEST(MainWindow, AboutBox)
     window_fixture f;
     f.folder.write("zeb.ini", "2Made by Ann\r\n");
     f.start();
-    f.tk.expect_modal([](QDialog& about) {
-        EXPECT_EQ(about.findChild<QLabel*>("about_title")->text(), "Zebrune v1.0");
-        EXPECT_EQ(about.findChild<QLabel*>("about_version")->text(), "v1.0a");
+    f.tk.expect_modal([&f](QDialog& about) {
+        EXPECT_EQ(about.findChild<QLabel*>("about_title")->text(), "Zebrune v1.0a");
+        // One version line only.
+        for (const QLabel* label : about.findChildren<QLabel*>())
+            EXPECT_TRUE(label == about.findChild<QLabel*>("about_title") || !label->text().contains("v1.0"));
         const auto* notices = about.findChild<QListWidget*>("about_notices");
         ASSERT_EQ(notices->count(), 3);
         EXPECT_TRUE(notices->item(0)->text().contains("Qt"));
+        EXPECT_TRUE(notices->item(1)->text().contains(QString::fromStdString(f.folder.path().string())));
         EXPECT_EQ(notices->item(2)->text(), "Credits: Made by Ann");
         EXPECT_FALSE(about.windowFlags() & Qt::WindowCloseButtonHint);
         QTest::mouseClick(about.findChild<QPushButton*>("about_ok"), Qt::LeftButton);
