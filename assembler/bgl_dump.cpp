@@ -1,6 +1,9 @@
 #include "assembler/bgl_dump.h"
 
+#include "assembler/bgl_writer.h"
 #include "assembler/source_parser.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -131,26 +134,35 @@ bool reproduces(const std::string& command, const record& r)
         && a.model.containers[0].records[0] == r;
 }
 
-}  // namespace
+std::string hex16(const std::array<std::uint8_t, 16>& id)
+{
+    std::string out;
+    char buffer[4];
+    for (const std::uint8_t b : id) {
+        std::snprintf(buffer, sizeof buffer, "%02x", b);
+        out += buffer;
+    }
+    return out;
+}
 
-std::string dump_text(const bgl_reading& reading)
+// Whether a text can stand in a command as it is: no control characters
+// and no blanks at its ends, which the assembler would drop.
+bool plain_text(const std::string& text)
+{
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        return false;
+    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+std::string header_part(const bgl_reading& reading)
 {
     const bgl_model& m = *reading.model;
-    std::string out;
-    std::string id;
-    char buffer[4];
-    for (const std::uint8_t b : reading.id) {
-        std::snprintf(buffer, sizeof buffer, "%02x", b);
-        id += buffer;
-    }
-    out += "; file id " + id + "\n";
-    out += "; product id " + hex32(reading.product_id) + ", build " + hex32(reading.build) + ", data pointers "
-        + hex32(reading.data_pointer_count) + ", band list " + hex32(reading.band_list) + ", object list "
-        + hex32(reading.object_list) + ", name list at " + hex32(reading.name_list_offset) + "\n";
+    std::string out = "; file id " + hex16(reading.id) + ", name list at " + hex32(reading.name_list_offset) + "\n";
     const double north = degrees_of_latitude_units(m.north);
     const double south = degrees_of_latitude_units(m.south);
     const double east = degrees_of_longitude_pseudodegrees(m.east);
-    const double west = degrees_of_longitude_pseudodegrees(m.west);
+    // A west bound on the 180th meridian is written as the west end.
+    const double west = m.west == 0x80000000U ? -180.0 : degrees_of_longitude_pseudodegrees(m.west);
     const std::string n = decimal_coordinate(north, true, latitude_units);
     const std::string s = decimal_coordinate(south, true, latitude_units);
     out += "Header( " + std::to_string(m.world_set) + " " + n + " " + s + " "
@@ -159,8 +171,19 @@ std::string dump_text(const bgl_reading& reading)
     out += "; north " + std::to_string(m.north) + ", south " + std::to_string(m.south) + " meter units; east "
         + hex32(m.east) + ", west " + hex32(m.west) + " pseudodegrees\n";
     out += "LatRange( " + s + " " + n + " )\n";
+    return out;
+}
+
+std::string body_part(const bgl_model& m)
+{
+    std::string out;
+    if (m.words != header_words{})
+        out += "HeaderWords( " + hex32(m.words.product_id) + " " + hex32(m.words.build) + " "
+            + hex32(m.words.data_pointer_count) + " " + hex32(m.words.band_list) + " " + hex32(m.words.object_list)
+            + " )   ; product id, build, data pointers, band list, object list\n";
     if (m.copyright)
-        out += "CopyRight( " + *m.copyright + " )\n";
+        out += plain_text(*m.copyright) ? "CopyRight( " + *m.copyright + " )\n"
+                                        : "RawCopyRight( " + hex_bytes(*m.copyright) + " )\n";
     for (const container& c : m.containers) {
         out += "\nContainer( " + std::to_string(c.kind) + " " + std::to_string(c.number) + " )\n";
         for (const record& r : c.records) {
@@ -182,14 +205,43 @@ std::string dump_text(const bgl_reading& reading)
             const std::string kind = name_kind(e.kind);
             char value[16];
             std::snprintf(value, sizeof value, "%02u", e.value);
-            if (kind.empty())
-                out += "   ; NameEntry of unknown kind " + hex32(e.kind) + ", value " + value + ": \"" + e.name + "\"\n";
-            else
+            if (!kind.empty() && plain_text(e.name))
                 out += "   NameEntry( " + kind + " " + value + " \"" + e.name + "\" )\n";
+            else
+                out += "   RawNameEntry( " + hex32(e.kind) + " " + value + " " + hex_bytes(e.name) + " )\n";
         }
         out += "EndNL\n";
     }
     return out;
+}
+
+}  // namespace
+
+std::string dump_text(const bgl_reading& reading)
+{
+    const bgl_model& m = *reading.model;
+    const std::string head = header_part(reading);
+    const std::string body = body_part(m);
+    // What the readable commands cannot give back is added as it stands in
+    // the file: the bounds when the box of the positions differs from them,
+    // and the id when the content does not derive it.
+    std::string exact;
+    assembly again = parse_source(head + body);
+    if (!again.ok())
+        return head + body;
+    bgl_model& model = again.model;
+    if (model.north != m.north || model.south != m.south || model.east != m.east || model.west != m.west) {
+        exact += "HeaderBounds( " + hex32(static_cast<std::uint32_t>(m.north)) + " "
+            + hex32(static_cast<std::uint32_t>(m.south)) + " " + hex32(m.east) + " " + hex32(m.west)
+            + " )   ; north, south, east, west as the file holds them\n";
+        model.north = m.north;
+        model.south = m.south;
+        model.east = m.east;
+        model.west = m.west;
+    }
+    if (file_id(bgl_bytes(model)) != reading.id)
+        exact += "FileId( " + hex16(reading.id) + " )   ; not derived from this content\n";
+    return head + exact + body;
 }
 
 }  // namespace zeb::scasm

@@ -1,5 +1,6 @@
 #include "assembler/bgl_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zeb::scasm {
@@ -19,6 +20,16 @@ std::uint64_t wrapped(double value, double modulus)
     return static_cast<std::uint64_t>(r) % static_cast<std::uint64_t>(modulus);
 }
 
+// A whole number of 2^-16 steps as the 64-bit field with 16 more zero
+// bits below it; values beyond the field wrap as the field would.
+std::int64_t shifted_field(double steps)
+{
+    const double whole = std::nearbyint(steps);
+    const auto bits = std::fabs(whole) < 9.2e18 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(whole))
+                                                : std::uint64_t{0};
+    return static_cast<std::int64_t>(bits << 16);
+}
+
 double signed_degrees(double fraction_of_turn)
 {
     double degrees = fraction_of_turn * 360.0;
@@ -31,7 +42,9 @@ double signed_degrees(double fraction_of_turn)
 
 std::int32_t latitude_units(double degrees)
 {
-    return static_cast<std::int32_t>(std::llround(degrees * meter_units_per_degree));
+    const double units = std::nearbyint(degrees * meter_units_per_degree);
+    // Beyond the field (never from a real position): the nearest end.
+    return static_cast<std::int32_t>(std::clamp(units, -2147483648.0, 2147483647.0));
 }
 
 std::uint32_t longitude_pseudodegrees(double degrees)
@@ -41,7 +54,7 @@ std::uint32_t longitude_pseudodegrees(double degrees)
 
 std::int64_t latitude_record(double degrees)
 {
-    return static_cast<std::int64_t>(std::llround(degrees * meter_units_per_degree * two_16)) * 65536;
+    return shifted_field(degrees * meter_units_per_degree * two_16);
 }
 
 std::uint64_t longitude_record(double degrees)
@@ -51,7 +64,7 @@ std::uint64_t longitude_record(double degrees)
 
 std::int64_t altitude_record(double metres)
 {
-    return static_cast<std::int64_t>(std::llround(metres * two_16)) * 65536;
+    return shifted_field(metres * two_16);
 }
 
 std::uint32_t heading_units(double degrees)

@@ -50,12 +50,26 @@ struct name_list {
     friend bool operator==(const name_list&, const name_list&) = default;
 };
 
+// The header words that an airport directory file does not use: copied
+// from other files, written as given (zero in our own files).
+struct header_words {
+    std::uint32_t product_id = 0;          // 0x90
+    std::uint32_t build = 0;               // 0x94
+    std::uint32_t data_pointer_count = 0;  // 0x98
+    std::uint32_t band_list = 0;           // 0xA0
+    std::uint32_t object_list = 0;         // 0xA4
+    friend bool operator==(const header_words&, const header_words&) = default;
+};
+
 struct bgl_model {
     std::uint16_t world_set = 1;
     std::int32_t north = 0;  // meter units
     std::int32_t south = 0;
     std::uint32_t east = 0;  // pseudodegrees
     std::uint32_t west = 0;
+    header_words words;
+    // The file id to write; empty: derived from the content.
+    std::optional<std::array<std::uint8_t, 16>> id;
     std::optional<std::string> copyright;
     std::vector<container> containers;
     std::vector<name_list> name_lists;

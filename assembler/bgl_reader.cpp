@@ -16,6 +16,14 @@ void need(bool condition, const char* problem)
         throw refused{problem};
 }
 
+bool all_zero(const std::string& bytes, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (bytes[i] != '\0')
+            return false;
+    return true;
+}
+
 // Reads the containers between `from` and `to`; returns container offsets.
 std::map<std::uint32_t, std::uint32_t> read_containers(const std::string& bytes, std::size_t at,
                                                        std::size_t to, bgl_model& model)
@@ -41,6 +49,8 @@ std::map<std::uint32_t, std::uint32_t> read_containers(const std::string& bytes,
             c.records.push_back({kind, bytes.substr(p + 8, length)});
             p += 8 + length;
         }
+        for (const auto& [offset, number] : numbers_by_offset)
+            need(number != c.number, "two containers have the same number");
         numbers_by_offset.emplace(static_cast<std::uint32_t>(at), c.number);
         model.containers.push_back(std::move(c));
         at = end;
@@ -57,17 +67,21 @@ void read_name_lists(const std::string& bytes, std::size_t at,
         const std::uint32_t count = get_u32(bytes, at + 4);
         need(count >= 16 && count <= bytes.size() - at - 8, "a name list runs past the end of the file");
         name_list list{get_u16(bytes, at + 8), {}};
+        need(all_zero(bytes, at + 0x0A, at + 0x14), "a name list's reserved bytes are not zero");
         const std::uint32_t entries = get_u32(bytes, at + 0x14);
         const std::size_t end = at + 8 + count;
         std::size_t p = at + 0x18;
         for (std::uint32_t i = 0; i < entries; ++i) {
             need(end - p >= 16, "a name entry runs past its name list");
             const std::uint32_t length = get_u32(bytes, p + 4);
+            need(get_u32(bytes, p) == 0, "a name entry does not begin with zero");
             need(length >= 9 && length <= end - p - 8, "a name entry runs past its name list");
             name_entry e{get_u32(bytes, p + 8), get_u32(bytes, p + 12), {}};
             const std::string field = bytes.substr(p + 16, length - 8);
             const std::size_t nul = field.find('\0');
             need(nul != std::string::npos, "a name is not ended by a NUL");
+            need(field.size() == (nul + 4) / 4 * 4 && all_zero(field, nul, field.size()),
+                 "a name is not padded with zeros to a multiple of 4 bytes");
             e.name = field.substr(0, nul);
             if (e.kind == name_airport) {
                 const auto found = numbers_by_offset.find(e.value);
@@ -98,13 +112,11 @@ bgl_reading read_bgl(const std::string& bytes)
         model.south = static_cast<std::int32_t>(get_u32(bytes, 6));
         model.east = get_u32(bytes, 0x0A);
         model.west = get_u32(bytes, 0x0E);
+        need(all_zero(bytes, 0x12, 0x76) && all_zero(bytes, 0x7A, 0x80), "reserved header bytes are not zero");
         std::memcpy(reading.id.data(), bytes.data() + 0x80, reading.id.size());
-        reading.product_id = get_u32(bytes, 0x90);
-        reading.build = get_u32(bytes, 0x94);
-        reading.data_pointer_count = get_u32(bytes, 0x98);
+        model.words = {get_u32(bytes, 0x90), get_u32(bytes, 0x94), get_u32(bytes, 0x98), get_u32(bytes, 0xA0),
+                       get_u32(bytes, 0xA4)};
         reading.name_list_offset = get_u32(bytes, 0x9C);
-        reading.band_list = get_u32(bytes, 0xA0);
-        reading.object_list = get_u32(bytes, 0xA4);
         const std::size_t names = reading.name_list_offset;
         need(names == 0 || (names >= header_size && names < bytes.size()),
              "the name list offset lies outside the file");

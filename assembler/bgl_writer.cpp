@@ -72,7 +72,13 @@ std::string bgl_bytes(const bgl_model& model)
     put_u32(out, model.west);
     out.resize(0x76, '\0');
     put_u32(out, extended_header_magic);
-    out.resize(header_size, '\0');
+    out.resize(0x90, '\0');
+    put_u32(out, model.words.product_id);
+    put_u32(out, model.words.build);
+    put_u32(out, model.words.data_pointer_count);
+    put_u32(out, 0);  // the name list pointer, set below
+    put_u32(out, model.words.band_list);
+    put_u32(out, model.words.object_list);
 
     if (model.copyright) {
         out += *model.copyright;
@@ -91,7 +97,7 @@ std::string bgl_bytes(const bgl_model& model)
         put_u32(pointer, list_offset);
         out.replace(name_list_pointer_offset, 4, pointer);
     }
-    const auto id = file_id(out);
+    const auto id = model.id ? *model.id : file_id(out);
     out.replace(file_id_offset, id.size(), reinterpret_cast<const char*>(id.data()), id.size());
     return out;
 }

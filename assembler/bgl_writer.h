@@ -12,7 +12,8 @@ namespace zeb::scasm {
 inline constexpr std::size_t file_id_offset = 0x80;
 inline constexpr std::size_t name_list_pointer_offset = 0x9C;
 
-// The file's bytes; the file id is derived from the rest of the content.
+// The file's bytes; the file id is the model's, or else derived from the
+// rest of the content.
 // Every AIRPORT entry must name a container of the model.
 std::string bgl_bytes(const bgl_model& model);
 

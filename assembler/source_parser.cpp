@@ -1,6 +1,7 @@
 #include "assembler/source_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -89,6 +90,37 @@ std::optional<long long> whole_number(std::string_view text)
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// A 32-bit value in hexadecimal, with or without "0x".
+std::optional<std::uint32_t> hex_word(std::string_view text)
+{
+    if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0)
+        text.remove_prefix(2);
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Bytes as pairs of hexadecimal digits; "-" stands for none.
+std::optional<std::string> hex_bytes(std::string_view text)
+{
+    if (text == "-")
+        return std::string();
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        unsigned byte = 0;
+        const auto [end, ec] = std::from_chars(text.data() + i, text.data() + i + 2, byte, 16);
+        if (ec != std::errc() || end != text.data() + i + 2)
+            return std::nullopt;
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
 }
 
 enum class axis { latitude, longitude };
@@ -189,6 +221,8 @@ private:
     double header_lon_[2] = {0, 0};
     std::vector<double> position_lats_;
     std::vector<double> position_lons_;
+    // Bounds given as they stand in the file, in place of the box.
+    std::optional<std::array<std::uint32_t, 4>> fixed_bounds_;
 
     char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
     void advance()
@@ -205,6 +239,7 @@ private:
     bool expect_count(const command& c, std::size_t count);
     bool in_container(const command& c);
     void position_record(command& c, std::uint32_t kind);
+    void name_entry(const command& c, std::uint32_t kind, std::string name);
     void finish();
 };
 
@@ -523,23 +558,68 @@ void parser::handle(command& c)
     if (c.key == "rawrecord") {
         if (!in_container(c) || !expect_count(c, 2))
             return;
-        std::uint32_t kind = 0;
-        const std::string_view k = c.parameters[0];
-        const auto [end, ec] = std::from_chars(k.data() + (k.rfind("0x", 0) == 0 ? 2 : 0), k.data() + k.size(), kind, 16);
-        if (ec != std::errc() || end != k.data() + k.size())
-            return error(c, "invalid record kind \"" + std::string(k) + "\"");
-        const std::string_view hex = c.parameters[1] == "-" ? std::string_view() : c.parameters[1];
-        if (hex.size() % 2 != 0)
+        const auto kind = hex_word(c.parameters[0]);
+        if (!kind)
+            return error(c, "invalid record kind \"" + std::string(c.parameters[0]) + "\"");
+        auto payload = hex_bytes(c.parameters[1]);
+        if (!payload)
             return error(c, "invalid payload: an even number of hexadecimal digits expected");
-        record r{kind, {}};
-        for (std::size_t i = 0; i < hex.size(); i += 2) {
-            unsigned byte = 0;
-            const auto [e2, ec2] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
-            if (ec2 != std::errc() || e2 != hex.data() + i + 2)
-                return error(c, "invalid payload: hexadecimal digits expected");
-            r.payload += static_cast<char>(byte);
+        model.containers[*open_container_].records.push_back({*kind, std::move(*payload)});
+        return;
+    }
+    if (c.key == "headerwords") {
+        if (!header_seen_ || open_container_ || open_list_)
+            return error(c, "HeaderWords must follow Header, outside the blocks");
+        if (!expect_count(c, 5))
+            return;
+        std::uint32_t values[5] = {};
+        for (std::size_t i = 0; i < 5; ++i) {
+            const auto v = hex_word(c.parameters[i]);
+            if (!v)
+                return error(c, "invalid header word \"" + std::string(c.parameters[i]) + "\"");
+            values[i] = *v;
         }
-        model.containers[*open_container_].records.push_back(std::move(r));
+        model.words = {values[0], values[1], values[2], values[3], values[4]};
+        return;
+    }
+    if (c.key == "headerbounds") {
+        if (!header_seen_ || open_container_ || open_list_)
+            return error(c, "HeaderBounds must follow Header, outside the blocks");
+        if (!expect_count(c, 4))
+            return;
+        std::array<std::uint32_t, 4> values{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto v = hex_word(c.parameters[i]);
+            if (!v)
+                return error(c, "invalid bound \"" + std::string(c.parameters[i]) + "\"");
+            values[i] = *v;
+        }
+        fixed_bounds_ = values;
+        return;
+    }
+    if (c.key == "fileid") {
+        if (!header_seen_ || open_container_ || open_list_)
+            return error(c, "FileId must follow Header, outside the blocks");
+        if (!expect_count(c, 1))
+            return;
+        const auto bytes = hex_bytes(c.parameters[0]);
+        if (!bytes || bytes->size() != 16)
+            return error(c, "a file id of 32 hexadecimal digits expected");
+        std::array<std::uint8_t, 16> id{};
+        for (std::size_t i = 0; i < id.size(); ++i)
+            id[i] = static_cast<std::uint8_t>((*bytes)[i]);
+        model.id = id;
+        return;
+    }
+    if (c.key == "rawcopyright") {
+        if (open_container_ || open_list_)
+            return error(c, "RawCopyRight inside a block");
+        if (!expect_count(c, 1))
+            return;
+        auto text = hex_bytes(c.parameters[0]);
+        if (!text || text->find('\0') != std::string::npos)
+            return error(c, "invalid copyright: hexadecimal digits without 00 expected");
+        model.copyright = std::move(*text);
         return;
     }
     if (c.key == "namelist") {
@@ -584,21 +664,37 @@ void parser::handle(command& c)
                 kind = code;
         if (kind == 0)
             return error(c, "unknown name kind \"" + std::string(c.parameters[0]) + "\"");
-        const auto value = whole_number(c.parameters[1]);
-        if (!value || *value < 0 || *value > 0xFFFFFFFFLL)
-            return error(c, "invalid value \"" + std::string(c.parameters[1]) + "\"");
         const std::string_view quoted = c.parameters[2];
         if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
             return error(c, "name in double quotes expected");
-        const std::string_view name = trimmed(quoted.substr(1, quoted.size() - 2));
-        if (name.find('\0') != std::string_view::npos)
-            return error(c, "NUL character in the name");
-        if (kind == name_airport)
-            airport_references_.push_back({c.line, static_cast<std::uint32_t>(*value)});
-        model.name_lists[*open_list_].entries.push_back({kind, static_cast<std::uint32_t>(*value), std::string(name)});
-        return;
+        return name_entry(c, kind, std::string(trimmed(quoted.substr(1, quoted.size() - 2))));
+    }
+    if (c.key == "rawnameentry") {
+        if (!open_list_)
+            return error(c, "RawNameEntry outside a NameList");
+        if (!expect_count(c, 3))
+            return;
+        const auto kind = hex_word(c.parameters[0]);
+        if (!kind)
+            return error(c, "invalid name kind \"" + std::string(c.parameters[0]) + "\"");
+        auto name = hex_bytes(c.parameters[2]);
+        if (!name)
+            return error(c, "invalid name: hexadecimal digits expected");
+        return name_entry(c, *kind, std::move(*name));
     }
     error(c, "unknown command");
+}
+
+void parser::name_entry(const command& c, std::uint32_t kind, std::string name)
+{
+    const auto value = whole_number(c.parameters[1]);
+    if (!value || *value < 0 || *value > 0xFFFFFFFFLL)
+        return error(c, "invalid value \"" + std::string(c.parameters[1]) + "\"");
+    if (name.find('\0') != std::string::npos)
+        return error(c, "NUL character in the name");
+    if (kind == name_airport)
+        airport_references_.push_back({c.line, static_cast<std::uint32_t>(*value)});
+    result_.model.name_lists[*open_list_].entries.push_back({kind, static_cast<std::uint32_t>(*value), std::move(name)});
 }
 
 void parser::finish()
@@ -634,6 +730,12 @@ void parser::finish()
     model.south = latitude_units(south);
     model.east = longitude_pseudodegrees(east);
     model.west = longitude_pseudodegrees(west);
+    if (fixed_bounds_) {
+        model.north = static_cast<std::int32_t>((*fixed_bounds_)[0]);
+        model.south = static_cast<std::int32_t>((*fixed_bounds_)[1]);
+        model.east = (*fixed_bounds_)[2];
+        model.west = (*fixed_bounds_)[3];
+    }
 }
 
 assembly parser::run()

@@ -1,9 +1,12 @@
-// Any bytes read as a BGL file are refused with a message or dumped; a
-// dump of our own records assembles again.
+// Any bytes read as a BGL file are refused with a message or dumped, and
+// every dump of an accepted file assembles back to the very same bytes.
 #include "assembler/bgl_dump.h"
 #include "assembler/bgl_reader.h"
+#include "assembler/bgl_writer.h"
+#include "assembler/source_parser.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -17,7 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string text = zeb::scasm::dump_text(reading);
-    if (text.empty())
+    const zeb::scasm::assembly again = zeb::scasm::parse_source(text);
+    if (!again.ok()) {
+        std::fprintf(stderr, "the dump does not assemble: %s\n%s\n",
+                     zeb::scasm::error_text(again.errors.front()).c_str(), text.c_str());
         std::abort();
+    }
+    if (zeb::scasm::bgl_bytes(again.model) != bytes) {
+        std::fprintf(stderr, "the dump assembles to other bytes:\n%s\n", text.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -259,6 +260,66 @@ TEST(Assembler, DumpShowsUnknownRecordsInHex)
     const std::string dump = dump_text(read_bgl(bgl));
     EXPECT_NE(dump.find("RawRecord( 0x00012345 0102FF )"), std::string::npos) << dump;
     EXPECT_EQ(assembled(dump), bgl);
+}
+
+TEST(Assembler, DumpRoundTripsWhatNoPlainCommandWrites)
+{
+    struct row { const char* what; std::function<void(bgl_model&)> change; const char* shown; };
+    const row rows[] = {
+        {"west bound on the 180th meridian", [](bgl_model& m) { m.west = 0x80000000U; m.east = 0x90000000U; }, "W180"},
+        {"bounds that are not the box of the positions", [](bgl_model& m) { m.north = 5; m.south = 900; }, "HeaderBounds("},
+        {"a name entry of a kind without a command",
+         [](bgl_model& m) { m.name_lists[0].entries.push_back({0x60001, 7, "Harbour"}); }, "RawNameEntry( 0x00060001 07"},
+        {"a name with a line feed and blanks at its ends",
+         [](bgl_model& m) { m.name_lists[0].entries[0].name = " North\nAmerica "; }, "RawNameEntry( 0x00010001"},
+        {"a copyright with a line feed", [](bgl_model& m) { m.copyright = "Made by\nme"; }, "RawCopyRight( 4D61646520"},
+        {"header words of another tool", [](bgl_model& m) { m.words = {1, 2, 3, 4, 5}; }, "HeaderWords( 0x00000001"},
+        {"an id not derived from the content",
+         [](bgl_model& m) { m.id = std::array<std::uint8_t, 16>{1, 2, 3}; }, "FileId( 01020300"},
+    };
+    for (const row& r : rows) {
+        bgl_model model = parse_source(example_source()).model;
+        r.change(model);
+        const std::string bgl = bgl_bytes(model);
+        const bgl_reading reading = read_bgl(bgl);
+        ASSERT_TRUE(reading.model) << r.what << ": " << reading.problem;
+        const std::string dump = dump_text(reading);
+        EXPECT_NE(dump.find(r.shown), std::string::npos) << r.what << "\n" << dump;
+        EXPECT_EQ(assembled(dump), bgl) << r.what << "\n" << dump;
+    }
+}
+
+TEST(Assembler, FuzzFindingsRoundTrip)
+{
+    // Inputs the fuzzers found faults with: each one is refused cleanly or
+    // dumps and assembles back to itself.
+    for (const auto& file : fs::directory_iterator(test::fixture("assembler/fixtures/dump_findings"))) {
+        const std::string bytes = test::file_bytes(file.path());
+        const bgl_reading reading = read_bgl(bytes);
+        if (!reading.model) {
+            EXPECT_FALSE(reading.problem.empty()) << file.path();
+            continue;
+        }
+        EXPECT_EQ(assembled(dump_text(reading)), bytes) << file.path();
+    }
+}
+
+TEST(Assembler, ReaderRefusesLayoutTheWriterCannotGiveBack)
+{
+    const std::string bgl = assembled(example_source());
+    const std::size_t names = get_u32(bgl, 0x9C);
+    const std::size_t entry = names + 0x18;
+    const std::string padded_name_end = std::string(bgl).replace(entry + 16 + 14, 1, "x");  // "North America", NUL, "x", NUL
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"reserved header bytes", std::string(bgl).replace(0x20, 1, "\x01")},
+        {"name list reserved bytes", std::string(bgl).replace(names + 0x0C, 1, "\x01")},
+        {"name entry header", std::string(bgl).replace(entry, 1, "\x01")},
+        {"name padding", padded_name_end},
+    };
+    for (const auto& [what, bytes] : refused) {
+        const bgl_reading reading = read_bgl(bytes);
+        EXPECT_FALSE(reading.model) << what;
+    }
 }
 
 TEST(Assembler, DumpRefusesDamagedFiles)
