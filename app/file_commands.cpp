@@ -31,6 +31,17 @@ file_dialog_setup project_dialog(const QString& title, const session& s)
     return setup;
 }
 
+// Upper case for names: ASCII letters only, so that a name keeps every
+// other character as the file system has it.
+QString ascii_upper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
 fs::path to_path(const QString& path)
 {
     return fs::path(path.toStdString());
@@ -77,8 +88,8 @@ void main_window::load_file()
         const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
         if (!chosen)
             return;
-        const QString title = chosen->title.toUpper();
-        const QString path = chosen->path.toUpper();
+        const QString title = ascii_upper(chosen->title);
+        const QString path = ascii_upper(chosen->path);
         if (path.trimmed().size() <= 4 || !path.endsWith(".ZEB"))
             continue;
         session_.last_file_title = to_cp1252(title);
@@ -97,8 +108,8 @@ void main_window::save_file_command()
         const std::optional<chosen_file> chosen = tk_.save_file(this, setup);
         if (!chosen)
             return;
-        const QString title = chosen->title.toUpper();
-        const QString path = chosen->path.toUpper();
+        const QString title = ascii_upper(chosen->title);
+        const QString path = ascii_upper(chosen->path);
         const QString trimmed = path.trimmed();
         // The proposed pattern itself is no file name, with or without its folder.
         if (trimmed == "*.ZEB" || title.trimmed() == "*.ZEB" || trimmed.size() <= 4 || !path.endsWith(".ZEB"))
@@ -125,7 +136,7 @@ void main_window::save_file_command()
                 continue;
         }
         killl();
-        guarded(*this, [&] { save_file(to_cp1252(title), to_path(target)); });
+        guarded(*this, [&] { save_file(title.toStdString(), to_path(target)); });
         killl();
         return;
     }

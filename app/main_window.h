@@ -51,7 +51,8 @@ public:
 
     // Replaces the table by a project file's content.
     void load_airport(const std::string& file_name, const std::filesystem::path& fileandpath);
-    // The whole save, with its messages and the warning panel.
+    // The whole save, with its messages and the warning panel. `filename`
+    // is the upper-case title as a path text (UTF-8 here).
     void save_file(const std::string& filename, const std::filesystem::path& fileandpath);
 
     // Opens the airport editor for `current_airport`; set by the editors.

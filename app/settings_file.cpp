@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include "data/cp1252.h"
 #include "data/file_io.h"
 #include "data/lines.h"
 
@@ -9,6 +10,15 @@ namespace fs = std::filesystem;
 
 namespace zeb {
 
+namespace {
+
+std::string folder_path(const std::string& line)
+{
+    return is_utf8(line) ? line : cp1252_to_utf8(line);
+}
+
+}  // namespace
+
 settings parse_settings(std::string_view bytes)
 {
     settings values;
@@ -17,8 +27,8 @@ settings parse_settings(std::string_view bytes)
             return;
         const std::string value(line.substr(1));
         switch (line.front()) {
-        case '0': values.sim_folder = value; break;
-        case '1': values.scenery_folder = value; break;
+        case '0': values.sim_folder = folder_path(value); break;
+        case '1': values.scenery_folder = folder_path(value); break;
         case '2': values.credits = value; break;
         default: break;
         }

@@ -12,6 +12,8 @@
 
 namespace zeb {
 
+// The two folders are paths as the file system gives them (UTF-8 here);
+// the credits are text of the files (Windows-1252).
 struct settings {
     std::string sim_folder;
     std::string scenery_folder;
@@ -22,7 +24,8 @@ struct settings {
 inline constexpr const char* settings_file_name = "zeb.ini";
 
 // The settings that the lines of a settings file give. Lines end at CR LF,
-// a lone CR or a lone LF; values are taken unchanged.
+// a lone CR or a lone LF; values are taken unchanged, except a folder
+// line that is no valid UTF-8, which an older file wrote in Windows-1252.
 settings parse_settings(std::string_view bytes);
 
 // The three lines that the writers produce.

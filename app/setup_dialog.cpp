@@ -116,8 +116,8 @@ setup_dialog::setup_dialog(main_window& owner)
     set_browser_shown(true);
     setFixedSize(sizeHint());
     set_browser_shown(false);
-    sim_folder_->set_path(from_cp1252(session_.settings.sim_folder));
-    scenery_folder_->set_path(from_cp1252(session_.settings.scenery_folder));
+    sim_folder_->set_path(QString::fromStdString(session_.settings.sim_folder));
+    scenery_folder_->set_path(QString::fromStdString(session_.settings.scenery_folder));
     credits_->setText(from_cp1252(session_.settings.credits));
     place_on_screen(owner);
 }
@@ -200,7 +200,7 @@ bool setup_dialog::eventFilter(QObject* watched, QEvent* event)
 
 void setup_dialog::save_defaults()
 {
-    const settings values{to_cp1252(sim_folder_->text()), to_cp1252(scenery_folder_->text()),
+    const settings values{sim_folder_->text().toStdString(), scenery_folder_->text().toStdString(),
                           to_cp1252(credits_->text())};
     try {
         write_settings_file(session_.settings_path(), values);

@@ -92,13 +92,18 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
 {
     s.settings = read_settings_if_present(s.program_folder);
     if (const auto scenery = line.options.find("scenery"); scenery != line.options.end())
-        s.settings.scenery_folder = utf8_to_cp1252(scenery->second);
+        s.settings.scenery_folder = scenery->second;
     if (const auto credits = line.options.find("credits"); credits != line.options.end())
         s.settings.credits = utf8_to_cp1252(credits->second);
     const std::string title = upper_case(fs::path(line.file).filename().string());
+    // The BGL takes its name from the project's: NAME.ZEB gives NAME.bgl.
+    if (title.size() <= 4 || title.substr(title.size() - 4) != ".ZEB" || title.front() == '.') {
+        err << "zebrune-cli: " << line.file << " is no project file name: NAME.ZEB expected\n";
+        return 2;
+    }
     try {
         killl(s);
-        const build_outcome outcome = build_scenery(s, utf8_to_cp1252(title));
+        const build_outcome outcome = build_scenery(s, title);
         killl(s);
         for (const std::string& warning : outcome.warning_list)
             out << "Warning: " << terminal_text(warning) << '\n';

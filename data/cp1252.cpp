@@ -105,6 +105,22 @@ std::string utf8_to_cp1252(std::string_view utf8)
     return out;
 }
 
+bool is_utf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t length = decode(text, i, cp);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string cp1252_to_utf8(std::string_view cp1252)
 {
     std::string out;

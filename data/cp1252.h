@@ -11,6 +11,9 @@ namespace zeb {
 // Bytes that are no valid UTF-8 are taken as Windows-1252 already.
 std::string utf8_to_cp1252(std::string_view utf8);
 
+// Whether a text is valid UTF-8 (plain ASCII is).
+bool is_utf8(std::string_view text);
+
 // Windows-1252 to UTF-8.
 std::string cp1252_to_utf8(std::string_view cp1252);
 

@@ -24,9 +24,15 @@ failure::failure(int number)
 {
 }
 
+failure::failure(int number, std::string detail)
+    : std::runtime_error(failure_description(number) + ": " + detail), number_(number), detail_(std::move(detail))
+{
+}
+
 std::string report_error_text(const failure& f)
 {
-    return "The following Error occurred:\r\n\r\n" + f.description() + "\r\nNumber: "
+    const std::string detail = f.detail().empty() ? std::string() : "\r\n" + f.detail();
+    return "The following Error occurred:\r\n\r\n" + f.description() + detail + "\r\nNumber: "
         + std::to_string(f.number());
 }
 

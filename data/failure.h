@@ -26,14 +26,19 @@ std::string failure_description(int number);
 class failure : public std::runtime_error {
 public:
     explicit failure(int number);
+    // With a detail that names what went wrong ("/x is not a regular file").
+    failure(int number, std::string detail);
     int number() const { return number_; }
     std::string description() const { return failure_description(number_); }
+    const std::string& detail() const { return detail_; }
 
 private:
     int number_;
+    std::string detail_;
 };
 
-// The text of the general error box: the description and the number.
+// The text of the general error box: the description, its detail when it
+// has one, and the number.
 std::string report_error_text(const failure& f);
 
 }  // namespace zeb

@@ -16,12 +16,20 @@ int failure_for_errno(int err, const std::filesystem::path& path);
 // The whole content of a file. Throws zeb::failure.
 std::string read_whole_file(const std::filesystem::path& path);
 
-// Writes `bytes` as the whole new content of `path`; a file marked
-// read-only is refused with failure 75. Throws zeb::failure.
+// Writes `bytes` as the whole new content of `path`. The bytes go to a new
+// file of a unique name beside the target, created exclusively and never
+// through a link, synced, and renamed over the target, so a failure or a
+// power loss leaves the old file or the new one. A link at `path` has the
+// file it points to replaced and stays a link; a replaced file keeps its
+// permission bits. A file marked read-only, or a target that is no regular
+// file (a folder, a device, a FIFO), is refused with failure 75. Leftovers
+// of killed writes to the same target are removed. Throws zeb::failure.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
-// The temporary file that write_whole_file uses for `path`.
-std::filesystem::path temporary_path_for(const std::filesystem::path& path);
+// Temporary files of a target are named ".NAME.zebtmp-" and six characters.
+inline constexpr const char* temporary_marker = ".zebtmp-";
+// Whether a file is a temporary file of write_whole_file for `target`.
+bool is_temporary_of(const std::filesystem::path& candidate, const std::filesystem::path& target);
 
 // Removes a file; a file that is not there is no failure. Throws zeb::failure.
 void remove_file(const std::filesystem::path& path);

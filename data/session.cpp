@@ -1,8 +1,8 @@
 #include "data/session.h"
 
 #include "data/file_io.h"
+#include "data/folder_lock.h"
 
-#include <cstdio>
 
 namespace zeb {
 
@@ -16,15 +16,14 @@ void session::clear_all()
 
 void killl(const session& s) noexcept
 {
+    // Removing the name is enough, and never writes through a link there.
+    // A save in progress elsewhere keeps its source until it is done.
     try {
-        const std::string line = "Hi " + s.settings.credits + "\r\n";
-        if (std::FILE* file = std::fopen(s.source_path().string().c_str(), "wb")) {
-            std::fwrite(line.data(), 1, line.size(), file);
-            std::fclose(file);
-        }
+        const folder_lock lock(s.program_folder);
+        remove_file_quietly(s.source_path());
     } catch (...) {
+        remove_file_quietly(s.source_path());
     }
-    remove_file_quietly(s.source_path());
 }
 
 }  // namespace zeb

@@ -45,7 +45,8 @@ public:
 };
 
 // Makes sure that no scenery source "temp.&&&" is left in the program
-// folder: writes it with one line and deletes it, ignoring every failure.
+// folder: removes what stands at that name (a link itself, not what it
+// points to), ignoring every failure.
 void killl(const session& s) noexcept;
 
 }  // namespace zeb

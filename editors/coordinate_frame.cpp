@@ -186,7 +186,7 @@ void coordinate_frame::read_dat_file()
     setup.title = "Read DAT file";
     setup.filter_description = "Recorded Data files (*.DAT )";
     setup.patterns = {"*.DAT", "*.dat", "*.Dat"};
-    setup.folder = from_cp1252(session_.settings.sim_folder);
+    setup.folder = QString::fromStdString(session_.settings.sim_folder);
     const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
     if (!chosen)
         return;

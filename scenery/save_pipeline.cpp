@@ -1,7 +1,9 @@
 #include "scenery/save_pipeline.h"
 
+#include "data/cp1252.h"
 #include "data/failure.h"
 #include "data/file_io.h"
+#include "data/folder_lock.h"
 #include "data/lines.h"
 #include "data/project_file.h"
 #include "geo/numbers.h"
@@ -18,10 +20,10 @@ namespace {
 
 constexpr std::size_t command_field_width = 255;
 
-// Removes the old log the way the save always has: writes it, then deletes it.
+// Removes an old log, or whatever stands at its name, without writing
+// through it; a log that is not there is no failure.
 void remove_log(const fs::path& log)
 {
-    write_whole_file(log, "x\r\n");
     remove_file(log);
 }
 
@@ -75,7 +77,7 @@ std::string scenery_folder_problem(const std::string& scenery_folder)
         return "No scenery folder is set.";
     std::error_code ec;
     if (!fs::is_directory(fs::path(std::string(folder)), ec))
-        return "The scenery folder " + std::string(folder) + " does not exist.";
+        return "The scenery folder " + utf8_to_cp1252(folder) + " does not exist.";
     return {};
 }
 
@@ -86,6 +88,10 @@ build_outcome build_scenery(const session& s, const std::string& filename)
     outcome.folder_problem = scenery_folder_problem(s.settings.scenery_folder);
     if (!outcome.folder_problem.empty())
         return outcome;
+    // From the source to the log, this save has the program folder's fixed
+    // names to itself.
+    const folder_lock lock(s.program_folder);
+    remove_file(s.source_path());
     outcome.name_list = write_scasm_source(s);
     remove_log(s.log_path());
 
@@ -98,7 +104,7 @@ build_outcome build_scenery(const session& s, const std::string& filename)
         outcome.command_line.resize(command_field_width, ' ');
 
     if (!run_shelled(program, {source.string(), outcome.bgl_path.string(), "-l"})) {
-        outcome.messages.push_back({"Shelled process general error : " + outcome.command_line, "Olta",
+        outcome.messages.push_back({"Shelled process general error : " + utf8_to_cp1252(outcome.command_line), "Olta",
                                     message_icon::information});
         outcome.messages.push_back({"Scasm compilation failed", {}, message_icon::none});
         return outcome;
@@ -107,7 +113,7 @@ build_outcome build_scenery(const session& s, const std::string& filename)
     try {
         outcome.compiled = holds_success_line(read_whole_file(s.log_path()));
         remove_log(s.log_path());
-        killl(s);
+        remove_file_quietly(s.source_path());
         if (!outcome.compiled)
             outcome.messages.push_back({"Scasm compilation failed", {}, message_icon::none});
     } catch (const failure& f) {
@@ -115,7 +121,7 @@ build_outcome build_scenery(const session& s, const std::string& filename)
         outcome.messages.push_back({"Scasm compilation failed - error " + number_text(f.number()), {},
                                     message_icon::none});
     }
-    killl(s);
+    remove_file_quietly(s.source_path());
     return outcome;
 }
 

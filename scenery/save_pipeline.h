@@ -32,13 +32,16 @@ struct build_outcome {
 };
 
 // Why the scenery folder setting cannot receive a BGL ("No scenery folder
-// is set."), or empty when it names an existing folder.
+// is set."), or empty when it names an existing folder. The text is in
+// Windows-1252, like every message.
 std::string scenery_folder_problem(const std::string& scenery_folder);
 
 // "Sequence: 03 - Description: ..." for every airport in use without runways.
 std::vector<std::string> airports_without_runways(const airport_table& table);
 
-// The BGL path for a project title (MYAPT.ZEB gives MYAPT.bgl in the scenery folder).
+// The BGL path for a project title (MYAPT.ZEB gives MYAPT.bgl in the
+// scenery folder). The folder and the title are paths as the file system
+// gives them (UTF-8 here), and so is the result.
 std::filesystem::path bgl_path_for(const std::string& scenery_folder, const std::string& filename);
 
 // The build steps of a save: source, assembler run, log judgement, killl.

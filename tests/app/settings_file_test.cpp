@@ -79,5 +79,17 @@ TEST(Killl, LeavesNoSourceFile)
     killl(nowhere);
 }
 
+TEST(Killl, RemovesALinkWithoutWritingThroughIt)
+{
+    test::temp_folder folder;
+    session s(folder.path());
+    s.settings.credits = "someone";
+    const fs::path victim = folder.write("victim.txt", "precious");
+    fs::create_symlink(victim, folder / "temp.&&&");
+    killl(s);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "temp.&&&")));
+    EXPECT_EQ(test::file_bytes(victim), "precious");
+}
+
 }  // namespace
 }  // namespace zeb

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+
+#include <fcntl.h>
 
 namespace zeb {
 namespace {
@@ -120,6 +123,115 @@ TEST(Cli, BuildWithTheRealAssembler)
     const cli_result blank = run({"build", (folder / "myapt.zeb").string(), "--scenery", " "}, folder.path());
     EXPECT_EQ(blank.status, 1);
     EXPECT_EQ(blank.err, "No scenery folder is set. Choose one in zeb.ini or with --scenery DIR.\n");
+}
+
+}  // namespace
+}  // namespace zeb
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace zeb {
+namespace {
+
+// A program folder of its own with the real command-line companion and assembler.
+struct program_folder {
+    test::temp_folder folder;
+    program_folder()
+    {
+        std::filesystem::copy_file(ZEB_SCASM, folder / "scasm");
+        std::filesystem::copy_file(ZEB_CLI, folder / "zebrune-cli");
+    }
+};
+
+// Starts the companion as its own process; returns the process id.
+pid_t start_cli(const std::filesystem::path& program, std::vector<std::string> args)
+{
+    args.insert(args.begin(), program.string());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int exit_status(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Cli, BuildsAtOnceEachHoldTheirOwnProject)
+{
+    program_folder p;
+    const std::filesystem::path scenery = p.folder / "scenery";
+    std::filesystem::create_directory(scenery);
+    for (const char* icao : {"AAAA", "BBBB"}) {
+        airport_table table;
+        test::put_example_airport(table, 1);
+        table.airport(1).icao_id = icao;
+        write_project_file(table, p.folder / (std::string(icao) + ".ZEB"));
+    }
+    for (int round = 0; round < 15; ++round) {
+        const pid_t a = start_cli(p.folder / "zebrune-cli", {"build", (p.folder / "AAAA.ZEB").string(), "--scenery", scenery.string()});
+        const pid_t b = start_cli(p.folder / "zebrune-cli", {"build", (p.folder / "BBBB.ZEB").string(), "--scenery", scenery.string()});
+        ASSERT_EQ(exit_status(a), 0) << round;
+        ASSERT_EQ(exit_status(b), 0) << round;
+        const std::string bgl_a = test::file_bytes(scenery / "AAAA.bgl");
+        const std::string bgl_b = test::file_bytes(scenery / "BBBB.bgl");
+        ASSERT_NE(bgl_a.find("AAAA"), std::string::npos) << round;
+        ASSERT_EQ(bgl_a.find("BBBB"), std::string::npos) << round;
+        ASSERT_NE(bgl_b.find("BBBB"), std::string::npos) << round;
+        ASSERT_EQ(bgl_b.find("AAAA"), std::string::npos) << round;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(scenery))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"AAAA.bgl", "BBBB.bgl"}));
+    EXPECT_FALSE(std::filesystem::exists(p.folder / "temp.&&&"));
+    EXPECT_FALSE(std::filesystem::exists(p.folder / "scaerror.log"));
+}
+
+TEST(Cli, NonAsciiFolderAndProjectNameBuild)
+{
+    test::temp_folder folder;
+    std::filesystem::copy_file(ZEB_SCASM, folder / "scasm");
+    const std::filesystem::path scenery = folder / "Scènery dir";
+    std::filesystem::create_directory(scenery);
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, folder / "café.zeb");
+    const cli_result built = run({"build", (folder / "café.zeb").string(), "--scenery", scenery.string()}, folder.path());
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_TRUE(std::filesystem::exists(scenery / "CAFé.bgl"));
+    EXPECT_EQ(built.out, "Built " + (scenery / "CAFé.bgl").string() + "\n");
+}
+
+TEST(Cli, BuildRefusesANameWithoutZeb)
+{
+    test::temp_folder folder;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, folder / "myapt.txt");
+    write_project_file(table, folder / ".zeb");
+    for (const std::string name : {"myapt.txt", ".zeb"}) {
+        const cli_result refused = run({"build", (folder / name).string(), "--scenery", folder.path().string()}, folder.path());
+        EXPECT_EQ(refused.status, 2) << name;
+        EXPECT_NE(refused.err.find("is no project file name: NAME.ZEB expected"), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "bgl"));
+        EXPECT_FALSE(std::filesystem::exists(folder / ".bgl"));
+    }
 }
 
 }  // namespace

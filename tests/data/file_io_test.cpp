@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace zeb {
@@ -29,6 +34,15 @@ TEST(FileIo, ReadFailuresAreNumbered)
     EXPECT_EQ(failure_of_read(folder / "sub"), 75);
 }
 
+std::vector<std::string> names_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(FileIo, WriteReplacesWhole)
 {
     test::temp_folder folder;
@@ -36,7 +50,7 @@ TEST(FileIo, WriteReplacesWhole)
     write_whole_file(path, "first version, rather long");
     write_whole_file(path, "second");
     EXPECT_EQ(test::file_bytes(path), "second");
-    EXPECT_FALSE(fs::exists(temporary_path_for(path)));
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"A.ZEB"});  // no temporary file left
 }
 
 TEST(FileIo, FailedWriteKeepsThePreviousFile)
@@ -44,15 +58,78 @@ TEST(FileIo, FailedWriteKeepsThePreviousFile)
     test::temp_folder folder;
     const fs::path path = folder / "A.ZEB";
     write_whole_file(path, "good");
-    // A folder where the temporary file must go makes the write fail.
-    fs::create_directory(temporary_path_for(path));
-    try {
-        write_whole_file(path, "new content");
-        FAIL() << "the write should fail";
-    } catch (const failure& f) {
-        EXPECT_EQ(f.number(), 75);
+    {
+        // A file size limit makes the write of the new content fail, also as root.
+        const test::file_size_limit limit(8);
+        try {
+            write_whole_file(path, "new content, longer than the limit");
+            FAIL() << "the write should fail";
+        } catch (const failure& f) {
+            EXPECT_EQ(f.number(), 75);
+        }
     }
     EXPECT_EQ(test::file_bytes(path), "good");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"A.ZEB"});
+}
+
+TEST(FileIo, ALinkKeepsItsPlaceAndItsFileIsReplaced)
+{
+    test::temp_folder folder;
+    fs::create_directory(folder / "real");
+    const fs::path real = folder.write("real/A.ZEB", "old");
+    fs::create_symlink(real, folder / "A.ZEB");
+    write_whole_file(folder / "A.ZEB", "new");
+    EXPECT_TRUE(fs::is_symlink(folder / "A.ZEB"));
+    EXPECT_EQ(test::file_bytes(real), "new");
+    EXPECT_EQ(names_in(folder / "real"), std::vector<std::string>{"A.ZEB"});
+}
+
+TEST(FileIo, ReplacedFileKeepsItsPermissionBits)
+{
+    test::temp_folder folder;
+    const fs::path path = folder.write("A.ZEB", "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    write_whole_file(path, "new");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    write_whole_file(folder / "B.ZEB", "fresh");
+    EXPECT_NE(fs::status(folder / "B.ZEB").permissions() & fs::perms::owner_read, fs::perms::none);
+}
+
+TEST(FileIo, TargetsThatAreNoRegularFileAreRefused)
+{
+    test::temp_folder folder;
+    const fs::path fifo = folder / "pipe.bgl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder / "dir.bgl");
+    for (const fs::path& target : {fifo, folder / "dir.bgl", fs::path("/dev/null")}) {
+        try {
+            write_whole_file(target, "x");
+            FAIL() << target;
+        } catch (const failure& f) {
+            EXPECT_EQ(f.number(), 75);
+            EXPECT_EQ(f.detail(), target.string() + " is not a regular file");
+            EXPECT_NE(report_error_text(f).find(" is not a regular file\r\nNumber: 75"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(folder / "dir.bgl"));
+}
+
+TEST(FileIo, LeftoversOfAKilledWriteGoButNotAWriteInProgress)
+{
+    test::temp_folder folder;
+    const fs::path old_leftover = folder.write(".A.ZEB.zebtmp-abc123", "half");
+    const fs::path fresh = folder.write(".A.ZEB.zebtmp-def456", "being written");
+    const fs::path other = folder.write(".B.ZEB.zebtmp-abc123", "another target's");
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(old_leftover, long_ago);
+    fs::last_write_time(other, long_ago);
+    write_whole_file(folder / "A.ZEB", "new");
+    EXPECT_FALSE(fs::exists(old_leftover));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(is_temporary_of(fresh, folder / "A.ZEB"));
+    EXPECT_FALSE(is_temporary_of(other, folder / "A.ZEB"));
 }
 
 TEST(FileIo, ReadOnlyFileIsNotReplaced)

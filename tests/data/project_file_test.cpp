@@ -154,7 +154,7 @@ TEST(ProjectFile, FailedWriteKeepsThePreviousFile)
     test::put_example_airport(table);
     write_project_file(table, path);
     const std::string before = test::file_bytes(path);
-    fs::create_directory(temporary_path_for(path));
+    const test::file_size_limit limit(before.size());
     EXPECT_THROW(write_project_file(test::full_table(), path), failure);
     EXPECT_EQ(test::file_bytes(path), before);
 }

@@ -83,6 +83,19 @@ TEST(SavePipeline, ArgumentsReachTheAssemblerUnchanged)
                   + "\n-l\n");
 }
 
+TEST(SavePipeline, LinksPlantedAtTheFixedNamesAreNotWrittenThrough)
+{
+    save_fixture f(test::log_writer("Compilation status: OK"));
+    const fs::path victim = f.root.write("victim.txt", "precious");
+    fs::create_symlink(victim, f.program / "scaerror.log");
+    fs::create_symlink(victim, f.program / "temp.&&&");
+    const build_outcome outcome = save_file(f.s, "MYAPT.ZEB", f.program / "MYAPT.ZEB");
+    EXPECT_TRUE(outcome.compiled);
+    EXPECT_EQ(test::file_bytes(victim), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(f.program / "scaerror.log")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(f.program / "temp.&&&")));
+}
+
 TEST(SavePipeline, WarningListOfAirportsWithoutRunways)
 {
     airport_table table;

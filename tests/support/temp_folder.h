@@ -24,6 +24,19 @@ private:
     std::filesystem::path path_;
 };
 
+// Limits the size of files the process may write while it lives (writes
+// past it fail with EFBIG instead of raising a signal), also for root.
+class file_size_limit {
+public:
+    explicit file_size_limit(std::size_t bytes);
+    ~file_size_limit();
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+
+private:
+    unsigned long long previous_;
+};
+
 // The whole content of a file, or an empty text when it cannot be read.
 std::string file_bytes(const std::filesystem::path& path);
 
