@@ -7,6 +7,7 @@
 #include "data/failure.h"
 #include "data/file_io.h"
 
+#include <new>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -35,20 +36,27 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
     try {
         text = read_whole_file(source);
     } catch (const failure& f) {
-        outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": " + f.description());
+        outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": "
+                                    + (f.detail().empty() ? f.description() : f.detail()));
     }
+    if (outcome.log_lines.empty() && text.find('\0') != std::string::npos)
+        outcome.log_lines.push_back("Line 0: " + path_text(source)
+                                    + " is not a scenery source: it holds NUL bytes");
     if (outcome.log_lines.empty()) {
-        const assembly a = parse_source(text);
-        for (const source_error& e : a.errors)
-            outcome.log_lines.push_back(error_text(e));
-        if (a.ok()) {
-            try {
+        try {
+            const assembly a = parse_source(text);
+            for (const source_error& e : a.errors)
+                outcome.log_lines.push_back(error_text(e));
+            if (a.ok()) {
                 write_whole_file(bgl, bgl_bytes(a.model));
                 outcome.ok = true;
-            } catch (const failure& f) {
-                outcome.log_lines.push_back("Line 0: cannot write the BGL file " + path_text(bgl) + ": "
-                                            + f.description());
             }
+        } catch (const failure& f) {
+            outcome.log_lines.push_back("Line 0: cannot write the BGL file " + path_text(bgl) + ": "
+                                        + (f.detail().empty() ? f.description() : f.detail()));
+        } catch (const std::bad_alloc&) {
+            outcome.ok = false;
+            outcome.log_lines.push_back("Line 0: not enough memory to assemble " + path_text(source));
         }
     }
     outcome.log_lines.push_back(outcome.ok ? "Compilation status: OK" : "Compilation status: failed");
@@ -69,7 +77,7 @@ int run_scasm(const std::vector<std::string>& all_args, const fs::path& program_
         try {
             bytes = read_whole_file(args[1]);
         } catch (const failure& f) {
-            err << "scasm: cannot read " << args[1] << ": " << f.description() << '\n';
+            err << "scasm: cannot read " << args[1] << ": " << (f.detail().empty() ? f.description() : f.detail()) << '\n';
             return 1;
         }
         const bgl_reading reading = read_bgl(bytes);

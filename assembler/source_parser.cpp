@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <set>
@@ -234,7 +235,15 @@ private:
     void skip_blanks_and_comments();
     // Reads the next command into `c`, reusing its storage; false at the end.
     bool next_command(command& c);
-    void error(const command& c, std::string cause) { result_.errors.push_back({c.line, c.name, std::move(cause)}); }
+    void error(const command& c, std::string cause) { add_error({c.line, c.name, std::move(cause)}); }
+    void add_error(source_error e)
+    {
+        if (result_.errors.size() < listed_errors)
+            result_.errors.push_back(std::move(e));
+        else
+            too_many_errors_ = true;
+    }
+    bool too_many_errors_ = false;
     void handle(command& c);
     bool expect_count(const command& c, std::size_t count);
     bool in_container(const command& c);
@@ -700,17 +709,19 @@ void parser::name_entry(const command& c, std::uint32_t kind, std::string name)
 void parser::finish()
 {
     if (!header_seen_ && !any_command_)
-        result_.errors.push_back({0, "", "Header missing: the source is empty"});
+        add_error({0, "", "Header missing: the source is empty"});
     if (open_container_)
-        result_.errors.push_back({open_container_line_, "Container", "Container not closed"});
+        add_error({open_container_line_, "Container", "Container not closed"});
     if (open_list_)
-        result_.errors.push_back({open_list_line_, "NameList", "NameList not closed"});
+        add_error({open_list_line_, "NameList", "NameList not closed"});
     for (const airport_reference& ref : airport_references_)
         if (container_numbers_.count(ref.number) == 0)
-            result_.errors.push_back({ref.line, "NameEntry", "AIRPORT entry " + std::to_string(ref.number)
-                                                                 + " names no container"});
+            add_error({ref.line, "NameEntry", "AIRPORT entry " + std::to_string(ref.number) + " names no container"});
     std::stable_sort(result_.errors.begin(), result_.errors.end(),
                      [](const source_error& a, const source_error& b) { return a.line < b.line; });
+    if (too_many_errors_)
+        result_.errors.push_back({line_, "", "more than " + std::to_string(listed_errors)
+                                                 + " errors: reading stopped here, the rest are not listed"});
 
     // The box that holds the header's bounds and every position.
     bgl_model& model = result_.model;
@@ -741,7 +752,7 @@ void parser::finish()
 assembly parser::run()
 {
     command c;
-    while (next_command(c))
+    while (!too_many_errors_ && next_command(c))
         handle(c);
     finish();
     return std::move(result_);
@@ -754,7 +765,20 @@ std::string error_text(const source_error& error)
     std::string text = "Line " + std::to_string(error.line) + ": ";
     if (!error.command.empty())
         text += error.command + ": ";
-    return text + error.cause;
+    text += error.cause;
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 assembly parse_source(std::string_view source)

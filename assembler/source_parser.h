@@ -17,7 +17,11 @@ struct source_error {
     friend bool operator==(const source_error&, const source_error&) = default;
 };
 
+// The errors listed at most; past them one line says that the rest were not.
+inline constexpr std::size_t listed_errors = 100;
+
 // The log line of an error: "Line 12: SetupLoc: heading out of range ...".
+// Control characters of the source show as \xNN, so a line stays a line.
 std::string error_text(const source_error& error);
 
 struct assembly {
@@ -26,6 +30,7 @@ struct assembly {
     bool ok() const { return errors.empty(); }
 };
 
+// Reads a source; reading stops after `listed_errors` errors.
 assembly parse_source(std::string_view source);
 
 }  // namespace zeb::scasm

@@ -7,6 +7,7 @@ std::string failure_description(int number)
     switch (number) {
     case invalid_call: return "Invalid procedure call or argument";
     case overflow: return "Overflow";
+    case out_of_memory: return "Out of memory";
     case subscript_out_of_range: return "Subscript out of range";
     case type_mismatch: return "Type mismatch";
     case bad_file_name: return "Bad file name or number";

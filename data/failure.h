@@ -10,6 +10,7 @@ namespace zeb {
 enum failure_number : int {
     invalid_call = 5,
     overflow = 6,
+    out_of_memory = 7,
     subscript_out_of_range = 9,
     type_mismatch = 13,
     bad_file_name = 52,

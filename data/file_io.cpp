@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -67,7 +68,7 @@ int failure_for_errno(int err, const fs::path& path)
     }
 }
 
-std::string read_whole_file(const fs::path& path)
+std::string read_whole_file(const fs::path& path, std::size_t limit)
 {
     if (path.empty())
         throw failure(bad_file_name);
@@ -75,18 +76,31 @@ std::string read_whole_file(const fs::path& path)
     file_handle file(open_file(path, "rb"));
     if (!file)
         throw failure(failure_for_errno(errno, path));
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, got);
-        if (got < sizeof buffer) {
-            if (std::ferror(file.get()))
-                throw failure(failure_for_errno(errno, path));
-            break;
+    std::error_code ec;
+    const std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+    if (!ec && size > limit)
+        throw failure(path_file_access, path_text(path) + " is " + std::to_string(size)
+                                            + " bytes, more than the " + std::to_string(limit) + " bytes a file may hold here");
+    try {
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(size));
+        char buffer[65536];
+        for (;;) {
+            const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+            if (bytes.size() + got > limit)
+                throw failure(path_file_access, path_text(path) + " holds more than the " + std::to_string(limit)
+                                                    + " bytes a file may hold here");
+            bytes.append(buffer, got);
+            if (got < sizeof buffer) {
+                if (std::ferror(file.get()))
+                    throw failure(failure_for_errno(errno, path));
+                break;
+            }
         }
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        throw failure(out_of_memory, "not enough memory to read " + path_text(path));
     }
-    return bytes;
 }
 
 bool is_temporary_of(const fs::path& candidate, const fs::path& target)

@@ -13,8 +13,15 @@ namespace zeb {
 // The failure number for a system error number met on `path`.
 int failure_for_errno(int err, const std::filesystem::path& path);
 
-// The whole content of a file. Throws zeb::failure.
-std::string read_whole_file(const std::filesystem::path& path);
+// The most any reader of the program takes in: far more than any project,
+// settings file, recorded flight, source or BGL file.
+inline constexpr std::size_t read_limit = 256u << 20;
+
+// The whole content of a file. A file larger than `limit` (or an endless
+// one such as a device) is refused with failure 75 and a detail naming the
+// size and the limit; memory running out gives failure 7. Throws
+// zeb::failure.
+std::string read_whole_file(const std::filesystem::path& path, std::size_t limit = read_limit);
 
 // Writes `bytes` as the whole new content of `path`. The bytes go to a new
 // file of a unique name beside the target, created exclusively and never
