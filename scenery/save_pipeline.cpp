@@ -37,6 +37,26 @@ std::string command_path(const std::string& path)
     return path;
 }
 
+// Why the compile failed, as the log says it: its first lines before the
+// status line, each cut to a readable length.
+std::string failure_reasons(std::string_view log)
+{
+    constexpr int shown_lines = 5;
+    constexpr std::size_t shown_width = 200;
+    std::string reasons;
+    int count = 0;
+    for_each_line(log, [&](std::string_view line) {
+        std::string lower(line);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (line.empty() || lower.find("compilation status:") != std::string::npos || count >= shown_lines)
+            return;
+        ++count;
+        reasons += "\r\n" + std::string(line.substr(0, shown_width));
+    });
+    return reasons;
+}
+
 bool holds_success_line(std::string_view log)
 {
     bool found = false;
@@ -111,11 +131,15 @@ build_outcome build_scenery(const session& s, const std::string& filename)
     }
     outcome.started = true;
     try {
-        outcome.compiled = holds_success_line(read_whole_file(s.log_path()));
+        const std::string log = read_whole_file(s.log_path());
+        outcome.compiled = holds_success_line(log);
         remove_log(s.log_path());
         remove_file_quietly(s.source_path());
-        if (!outcome.compiled)
-            outcome.messages.push_back({"Scasm compilation failed", {}, message_icon::none});
+        if (!outcome.compiled) {
+            const std::string reasons = failure_reasons(log);
+            outcome.messages.push_back({"Scasm compilation failed" + (reasons.empty() ? "" : "\r\n" + reasons), {},
+                                        message_icon::none});
+        }
     } catch (const failure& f) {
         outcome.compiled = false;
         outcome.messages.push_back({"Scasm compilation failed - error " + number_text(f.number()), {},

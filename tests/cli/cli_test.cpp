@@ -218,6 +218,20 @@ TEST(Cli, NonAsciiFolderAndProjectNameBuild)
     EXPECT_EQ(built.out, "Built " + (scenery / "CAFé.bgl").string() + "\n");
 }
 
+TEST(Cli, AFailedBuildSaysWhy)
+{
+    test::temp_folder folder;
+    std::filesystem::copy_file(ZEB_SCASM, folder / "scasm");
+    airport_table table;
+    test::put_example_airport(table, 1);
+    table.airport(1).runway(1).runway_number = 99;  // out of the assembler's range
+    write_project_file(table, folder / "myapt.zeb");
+    const cli_result failed = run({"build", (folder / "myapt.zeb").string(), "--scenery", folder.path().string()}, folder.path());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("Scasm compilation failed\n\nLine "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("runway number out of range (1 to 36): 99"), std::string::npos) << failed.err;
+}
+
 TEST(Cli, BuildRefusesANameWithoutZeb)
 {
     test::temp_folder folder;

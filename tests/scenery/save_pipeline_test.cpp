@@ -38,6 +38,9 @@ TEST(SavePipeline, OutcomesOfStandInAssemblers)
     const std::vector<row> rows = {
         {test::log_writer("x\\r\\nCompilation Status: OK"), true, true, {}, false},
         {test::log_writer("compilation status: failed"), true, false, {"Scasm compilation failed"}, false},
+        // The log's first lines say why.
+        {test::log_writer("Line 0: cannot write the BGL file /s/MYAPT.bgl: Disk full\\r\\nCompilation status: failed"),
+         true, false, {"Scasm compilation failed\r\n\r\nLine 0: cannot write the BGL file /s/MYAPT.bgl: Disk full"}, false},
         {"exit 3\n", true, false, {"Scasm compilation failed - error  53"}, false},
     };
     for (const row& r : rows) {
