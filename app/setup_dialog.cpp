@@ -3,6 +3,7 @@
 #include "app/folder_tree.h"
 #include "app/main_window.h"
 #include "app/path_label.h"
+#include "app/widget_helpers.h"
 #include "app/settings_file.h"
 
 #include <QComboBox>
@@ -16,11 +17,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QScreen>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace zeb {
 namespace {
@@ -95,17 +95,23 @@ setup_dialog::setup_dialog(main_window& owner)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     browser_layout->addLayout(buttons, 3, 0, 1, 2);
-    layout->addWidget(browser_);
+    // The browser and a hint share one place, so the dialog keeps its size
+    // whether the browser is open or not.
+    pages_ = new QStackedWidget(this);
+    hint_ = new QLabel("Browse opens a tree of your folders here; click a folder once, then Ok.", this);
+    hint_->setObjectName("browser_hint");
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setWordWrap(true);
+    hint_->setEnabled(false);
+    pages_->addWidget(hint_);
+    pages_->addWidget(browser_);
+    layout->addWidget(pages_, 1);
     connect(ok, &QPushButton::clicked, this, &setup_dialog::browser_ok);
     connect(cancel, &QPushButton::clicked, this, &setup_dialog::browser_cancel);
     connect(folders_, &folder_tree::path_changed, this, [this](const QString& folder) {
         chosen_->set_path(folder);
         list_files();
     });
-    // The frame keeps its place while hidden, so the dialog never jumps in size.
-    QSizePolicy keep = browser_->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    browser_->setSizePolicy(keep);
 
     auto* save = button("&Save defaults", "Command3D1", this);
     layout->addWidget(save, 0, Qt::AlignRight);
@@ -125,18 +131,14 @@ setup_dialog::setup_dialog(main_window& owner)
 void setup_dialog::place_on_screen(const QWidget& owner)
 {
     // Centred by the main window's size, then kept inside the screen.
-    QPoint at((owner.width() - width()) / 2, (owner.height() - height()) / 2);
-    if (const QScreen* screen = owner.screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.x() + area.width() - width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.y() + area.height() - height())));
-    }
-    move(at);
+    move_on_screen(*this, {(owner.width() - width()) / 2, (owner.height() - height()) / 2});
 }
 
 void setup_dialog::set_browser_shown(bool shown)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{browser_, chosen_, folders_, files_}) {
+    pages_->setCurrentWidget(shown ? static_cast<QWidget*>(browser_) : hint_);
+    browser_->setEnabled(shown);
+    for (QWidget* w : std::initializer_list<QWidget*>{chosen_, folders_, files_}) {
         w->setVisible(shown);
         w->setEnabled(shown);
     }

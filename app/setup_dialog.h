@@ -7,7 +7,9 @@
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QLabel;
 class QListWidget;
+class QStackedWidget;
 
 namespace zeb {
 
@@ -34,6 +36,8 @@ private:
     path_label* scenery_folder_ = nullptr;  // label2
     QLineEdit* credits_ = nullptr;      // Text1
     QGroupBox* browser_ = nullptr;      // fr0
+    QStackedWidget* pages_ = nullptr;   // the browser or the hint in its place
+    QLabel* hint_ = nullptr;
     path_label* chosen_ = nullptr;      // Label6
     QComboBox* drives_ = nullptr;       // Drive1
     folder_tree* folders_ = nullptr;    // Dir1
