@@ -5,6 +5,7 @@
 #include "geo/numbers.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -139,13 +140,17 @@ bool press_focused_button(QWidget* window, const QKeyEvent* key)
     return true;
 }
 
-bool may_close_on_escape(toolkit& tk, QWidget* editor, bool typed)
+bool take_editor_key(QDialog& editor, toolkit& tk, bool typed, const QKeyEvent* key)
 {
-    if (!typed)
+    if (key->key() == Qt::Key_Escape) {
+        if (!typed
+            || tk.message_box(&editor, {"Work has not been saved\r\nDo you want to continue?", editor.windowTitle(),
+                                        box_buttons::yes_no, box_icon::question, true})
+                == box_answer::yes)
+            editor.reject();
         return true;
-    return tk.message_box(editor, {"Work has not been saved\r\nDo you want to continue?", editor->windowTitle(),
-                                   box_buttons::yes_no, box_icon::question, true})
-        == box_answer::yes;
+    }
+    return press_focused_button(&editor, key);
 }
 
 mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,

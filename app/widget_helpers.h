@@ -11,6 +11,7 @@
 #include <vector>
 
 class QComboBox;
+class QDialog;
 class QEvent;
 class QFormLayout;
 class QGroupBox;
@@ -52,9 +53,10 @@ void watch_typing(QWidget* window, bool& typed);
 // true when the key was taken.
 bool press_focused_button(QWidget* window, const QKeyEvent* key);
 
-// Escape in an editor: closes it when nothing was typed, and asks the
-// unsaved-work question first when something was; true when it may close.
-bool may_close_on_escape(toolkit& tk, QWidget* editor, bool typed);
+// The keys an editor takes itself: Escape closes it (rejects) when nothing
+// was typed and asks the unsaved-work question first when something was;
+// Enter on a focused push button presses it. True when the key was taken.
+bool take_editor_key(QDialog& editor, toolkit& tk, bool typed, const QKeyEvent* key);
 
 // The "Mode" frame with the options rm(1) and rm(2); the first is selected.
 struct mode_options {

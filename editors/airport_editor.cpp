@@ -123,14 +123,8 @@ airport_editor::airport_editor(main_window& owner)
 
 void airport_editor::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (may_close_on_escape(tk_, this, typed_))
-            reject();
-        return;
-    }
-    if (press_focused_button(this, event))
-        return;
-    QDialog::keyPressEvent(event);
+    if (!take_editor_key(*this, tk_, typed_, event))
+        QDialog::keyPressEvent(event);
 }
 
 void airport_editor::fill_fields(int slot)

@@ -87,14 +87,8 @@ runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored
 
 void runway_editor::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (may_close_on_escape(tk_, this, typed_))
-            reject();
-        return;
-    }
-    if (press_focused_button(this, event))
-        return;
-    QDialog::keyPressEvent(event);
+    if (!take_editor_key(*this, tk_, typed_, event))
+        QDialog::keyPressEvent(event);
 }
 
 bool runway_editor::check()
