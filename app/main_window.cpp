@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
-#include "app/settings_file.h"
+#include "data/settings_file.h"
 #include "app/widget_helpers.h"
 #include "geo/numbers.h"
 

@@ -3,7 +3,7 @@
 // options, "Add airport", the warning panel and the menus.
 
 #include "app/toolkit.h"
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/session.h"
 
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/path_label.h"
 #include "app/widget_helpers.h"
-#include "app/settings_file.h"
+#include "data/settings_file.h"
 
 #include <QComboBox>
 

@@ -4,7 +4,7 @@
 #include "assembler/bgl_reader.h"
 #include "assembler/bgl_writer.h"
 #include "assembler/source_parser.h"
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 
 #include <new>

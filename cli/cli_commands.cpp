@@ -1,7 +1,7 @@
 #include "cli/cli_commands.h"
 
 #include "data/cp1252.h"
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 #include "data/project_file.h"
 #include "data/session.h"

@@ -1,7 +1,7 @@
 #include "data/file_io.h"
 
 #include "data/cp1252.h"
-#include "data/failure.h"
+#include "geo/failure.h"
 
 #include <cerrno>
 #include <chrono>

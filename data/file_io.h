@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file reading and writing with failures mapped onto the numbering
-// of data/failure.h. A written file is replaced whole: the bytes go to a
+// of geo/failure.h. A written file is replaced whole: the bytes go to a
 // temporary file in the same folder, which then takes the target's place,
 // so a failed write leaves the previous file as it was.
 

@@ -1,6 +1,6 @@
 #include "data/folder_lock.h"
 
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 
 #include <cerrno>

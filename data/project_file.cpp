@@ -1,6 +1,6 @@
 #include "data/project_file.h"
 
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 #include "data/lines.h"
 #include "geo/numbers.h"

@@ -3,7 +3,7 @@
 // windows share, the settings and the program folder. The program makes
 // exactly one; every test makes its own.
 
-#include "app/settings_file.h"
+#include "data/settings_file.h"
 #include "data/airport_table.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes read as a project file end in a table or a numbered failure;
 // a table that loads writes a file that loads back to the same table.
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/project_file.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "geo/numbers.h"
 
-#include "data/failure.h"
+#include "geo/failure.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "recorded/dat_reader.h"
 
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 #include "geo/coordinates.h"
 #include "geo/numbers.h"

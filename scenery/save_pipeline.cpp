@@ -1,7 +1,7 @@
 #include "scenery/save_pipeline.h"
 
 #include "data/cp1252.h"
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 #include "data/folder_lock.h"
 #include "data/lines.h"

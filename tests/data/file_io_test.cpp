@@ -1,4 +1,4 @@
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 #include "support/temp_folder.h"
 

@@ -1,8 +1,8 @@
 // Inputs no real file looks like: every reader refuses them cleanly.
-#include "app/settings_file.h"
+#include "data/settings_file.h"
 #include "assembler/assemble.h"
 #include "assembler/source_parser.h"
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 #include "data/project_file.h"
 #include "recorded/dat_reader.h"

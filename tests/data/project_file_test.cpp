@@ -1,4 +1,4 @@
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/file_io.h"
 #include "data/project_file.h"
 #include "support/example_table.h"

@@ -1,4 +1,4 @@
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "geo/numbers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "data/failure.h"
+#include "geo/failure.h"
 #include "data/session.h"
 #include "scenery/scasm_source.h"
 #include "support/example_table.h"

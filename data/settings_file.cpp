@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "data/settings_file.h"
 
 #include "data/cp1252.h"
 #include "data/file_io.h"

@@ -1,4 +1,4 @@
-#include "data/failure.h"
+#include "geo/failure.h"
 
 namespace zeb {
 

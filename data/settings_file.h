@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/failure.h"
+#include "geo/failure.h"
 
 namespace zeb {
 

@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "data/settings_file.h"
 #include "data/file_io.h"
 #include "data/session.h"
 #include "support/temp_folder.h"
