@@ -1,5 +1,7 @@
 #include "assembler/source_parser.h"
 
+#include "geo/field_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -417,7 +419,7 @@ void parser::position_record(command& c, std::uint32_t kind)
     const auto elevation = number(c.parameters[2]);
     if (!elevation)
         return error(c, "invalid elevation \"" + std::string(c.parameters[2]) + "\"");
-    if (*elevation < -32768 || *elevation > 32767)
+    if (!elevation_range.holds(*elevation))
         return error(c, "elevation out of range (-32768 to 32767 metres): " + std::string(c.parameters[2]));
     record r{kind, {}};
     put_u64(r.payload, static_cast<std::uint64_t>(latitude_record(*lat)));
@@ -427,16 +429,16 @@ void parser::position_record(command& c, std::uint32_t kind)
         const auto heading = number(c.parameters[3]);
         if (!heading)
             return error(c, "invalid heading \"" + std::string(c.parameters[3]) + "\"");
-        if (*heading < 0 || *heading >= 360)
+        if (!heading_in_range(*heading))
             return error(c, "heading out of range (0 to below 360): " + std::string(c.parameters[3]));
         const auto entry = whole_number(c.parameters[4]);
         if (!entry || *entry < 0 || *entry > 0xFFFF)
             return error(c, "invalid entry kind \"" + std::string(c.parameters[4]) + "\"");
         const auto type = whole_number(c.parameters[5]);
-        if (!type || *type < 0 || *type > 4)
+        if (!type || !runway_type_range.holds(static_cast<double>(*type)))
             return error(c, "runway type out of range (0 to 4): " + std::string(c.parameters[5]));
         const auto runway = whole_number(c.parameters[6]);
-        if (!runway || *runway < 1 || *runway > 36)
+        if (!runway || !runway_number_range.holds(static_cast<double>(*runway)))
             return error(c, "runway number out of range (1 to 36): " + std::string(c.parameters[6]));
         put_u32(r.payload, heading_units(*heading));
         put_u32(r.payload, static_cast<std::uint32_t>(*entry));
@@ -548,7 +550,8 @@ void parser::handle(command& c)
         const auto value = whole_number(c.parameters[0]);
         if (!value)
             return error(c, "invalid frequency \"" + std::string(c.parameters[0]) + "\"");
-        if (*value < 1080000 || *value > 1370000)
+        // The value is in units of 100 Hz.
+        if (!frequency_range.holds(static_cast<double>(*value) / 10000.0))
             return error(c, "frequency out of range (108.000 to 137.000 MHz): " + std::string(c.parameters[0]));
         std::uint32_t kind = 0;
         if (lower(c.parameters[1]) == "atis") {

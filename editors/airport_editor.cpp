@@ -4,6 +4,7 @@
 #include "app/widget_helpers.h"
 #include "editors/coordinate_frame.h"
 #include "editors/runway_editor.h"
+#include "geo/field_rules.h"
 #include "geo/numbers.h"
 
 #include <QComboBox>
@@ -25,9 +26,6 @@
 
 namespace zeb {
 namespace {
-
-constexpr double atis_lowest = 118;
-constexpr double atis_highest = 137;
 
 QString trimmed_blanks(const QString& text)
 {
@@ -178,7 +176,7 @@ bool airport_editor::check()
         message = "You must enter a description of the airport";
     else if (const QString atis = text_[8]->text().trimmed(); !atis.isEmpty()) {
         const double value = text_value(to_cp1252(atis));
-        if (value < atis_lowest || value > atis_highest)
+        if (!atis_range.holds(value))
             message = "ATIS values are between 118.00 and 137.00 or leave the field to blank";
     }
     if (message.isEmpty())
@@ -262,7 +260,7 @@ void airport_editor::verify_and_exit()
     if (!position_->check_all())
         return;
     const double elevation = text_value(to_cp1252(text_[4]->text()));
-    if (!(std::nearbyint(elevation) >= -32768 && std::nearbyint(elevation) <= 32767)) {
+    if (!elevation_range.holds(std::nearbyint(elevation))) {
         session_.result_flag = false;
         tk_.tell(this, "Elevation must be from -32768 to 32767");
         return;

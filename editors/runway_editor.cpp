@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/widget_helpers.h"
 #include "editors/coordinate_frame.h"
+#include "geo/field_rules.h"
 #include "geo/numbers.h"
 
 #include <QComboBox>
@@ -131,11 +132,11 @@ void runway_editor::verify_and_exit()
     dat_[2]->setText(from_cp1252(real_text(heading)));
     dat_[3]->setText(from_cp1252(real_text(runway_number)));
     QString refusal;
-    if (heading < 0 || heading >= 360)
+    if (!heading_in_range(heading))
         refusal = "The heading must be between 0 to 359.99 degrees";
-    else if (runway_number < 1 || runway_number > 36)
+    else if (!runway_number_range.holds(runway_number))
         refusal = "ID number must be between 1 to 36";
-    else if (elevation < -32768 || elevation > 32767)
+    else if (!elevation_range.holds(elevation))
         refusal = "Elevation must be from -32768 to 32767";
     if (!refusal.isEmpty()) {
         session_.result_flag = false;

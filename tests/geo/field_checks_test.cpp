@@ -52,3 +52,33 @@ TEST(FieldChecks, NormaliseAndRange)
 
 }  // namespace
 }  // namespace zeb
+
+#include "geo/field_rules.h"
+
+namespace zeb {
+namespace {
+
+TEST(FieldRules, EndsOfEachRange)
+{
+    struct row { value_range range; double inside_low, inside_high, below, above; };
+    const row rows[] = {
+        {elevation_range, -32768, 32767, -32769, 32768},
+        {runway_number_range, 1, 36, 0, 37},
+        {runway_type_range, 0, 4, -1, 5},
+        {atis_range, 118, 137, 117.99, 137.01},
+        {frequency_range, 108, 137, 107.999, 137.001},
+    };
+    for (const row& r : rows) {
+        EXPECT_TRUE(r.range.holds(r.inside_low)) << r.inside_low;
+        EXPECT_TRUE(r.range.holds(r.inside_high)) << r.inside_high;
+        EXPECT_FALSE(r.range.holds(r.below)) << r.below;
+        EXPECT_FALSE(r.range.holds(r.above)) << r.above;
+    }
+    EXPECT_TRUE(heading_in_range(0));
+    EXPECT_TRUE(heading_in_range(359.9999));
+    EXPECT_FALSE(heading_in_range(360));
+    EXPECT_FALSE(heading_in_range(-0.0001));
+}
+
+}  // namespace
+}  // namespace zeb
