@@ -103,7 +103,6 @@ void main_window::save_file_command()
     file_dialog_setup setup = project_dialog("Save airport file", session_);
     setup.proposed_name = session_.last_file_title.empty() ? "*.ZEB" : from_cp1252(session_.last_file_title);
     setup.overwrite_prompt = true;
-    setup.create_prompt = true;
     for (;;) {
         const std::optional<chosen_file> chosen = tk_.save_file(this, setup);
         if (!chosen)

@@ -35,7 +35,6 @@ struct file_dialog_setup {
     QString folder;
     QString proposed_name;
     bool overwrite_prompt = false;
-    bool create_prompt = false;
 };
 
 struct chosen_file {

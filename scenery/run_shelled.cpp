@@ -46,9 +46,4 @@ bool is_win95_family()
     return false;
 }
 
-std::string cut_at_nul(const std::string& text)
-{
-    return text.substr(0, text.find('\0'));
-}
-
 }  // namespace zeb

@@ -20,7 +20,4 @@ std::optional<std::string> short_path(const std::string& path);
 // Whether the platform is of the Windows 95 family; never here.
 bool is_win95_family();
 
-// The text before the first NUL, or the whole text.
-std::string cut_at_nul(const std::string& text);
-
 }  // namespace zeb
