@@ -2,6 +2,7 @@
 
 #include "assembler/sha1.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zeb::scasm {
@@ -55,11 +56,15 @@ std::string name_list_bytes(const name_list& list, const std::map<std::uint32_t,
 
 }  // namespace
 
-std::array<std::uint8_t, 16> file_id(std::string bytes)
+std::array<std::uint8_t, 16> file_id(std::string_view bytes)
 {
-    for (std::size_t i = 0; i < 16 && file_id_offset + i < bytes.size(); ++i)
-        bytes[file_id_offset + i] = '\0';
-    return uuid_v5(id_namespace, bytes);
+    // The bytes with the id's 16 bytes read as zeros, hashed where they stand.
+    static constexpr char zeros[16] = {};
+    if (bytes.size() <= file_id_offset)
+        return uuid_v5(id_namespace, {bytes});
+    const std::size_t id_end = std::min(bytes.size(), file_id_offset + sizeof zeros);
+    return uuid_v5(id_namespace, {bytes.substr(0, file_id_offset), std::string_view(zeros, id_end - file_id_offset),
+                                  bytes.substr(id_end)});
 }
 
 std::string bgl_bytes(const bgl_model& model)

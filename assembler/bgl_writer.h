@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zeb::scasm {
 
@@ -18,6 +19,6 @@ inline constexpr std::size_t name_list_pointer_offset = 0x9C;
 std::string bgl_bytes(const bgl_model& model);
 
 // The id of a file's bytes: a version 5 UUID of the bytes with the id zeroed.
-std::array<std::uint8_t, 16> file_id(std::string bytes);
+std::array<std::uint8_t, 16> file_id(std::string_view bytes);
 
 }  // namespace zeb::scasm

@@ -1,17 +1,19 @@
 #pragma once
-// SHA-1, for the name-based file id (a version 5 UUID).
+// SHA-1 (from Nettle), for the name-based file id (a version 5 UUID).
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace zeb::scasm {
 
-// The digest; with `use_extensions` the processor's SHA extensions are used
-// where it has them (the result is the same).
-std::array<std::uint8_t, 20> sha1(std::string_view data, bool use_extensions = true);
+std::array<std::uint8_t, 20> sha1(std::string_view data);
 
-// The version 5 UUID of `name` in the namespace `space`, in RFC byte order.
-std::array<std::uint8_t, 16> uuid_v5(const std::array<std::uint8_t, 16>& space, std::string_view name);
+// The version 5 UUID, in RFC byte order, of the name made of `parts` one
+// after the other, in the namespace `space`. The parts are hashed where
+// they stand, never copied together.
+std::array<std::uint8_t, 16> uuid_v5(const std::array<std::uint8_t, 16>& space,
+                                     std::initializer_list<std::string_view> parts);
 
 }  // namespace zeb::scasm

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
+  nettle-dev
   libgtest-dev
   clang libclang-rt-14-dev
   xdg-utils

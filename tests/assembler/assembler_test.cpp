@@ -124,6 +124,8 @@ TEST(Assembler, FileIdFollowsTheContent)
     EXPECT_EQ(static_cast<unsigned char>(first[0x86]) >> 4, 5);  // a version 5 UUID
     const auto id = file_id(first);
     EXPECT_EQ(first.substr(0x80, 16), std::string(reinterpret_cast<const char*>(id.data()), 16));
+    // The bytes, id included, that the example has always given.
+    EXPECT_EQ(first, test::file_bytes(test::fixture("assembler/fixtures/example.bgl")));
 }
 
 TEST(Assembler, HandWrittenForms)
@@ -347,8 +349,6 @@ TEST(Assembler, DumpRefusesDamagedFiles)
 
 #include "assembler/sha1.h"
 
-#include <random>
-
 namespace zeb::scasm {
 namespace {
 
@@ -363,7 +363,7 @@ std::string hex(const std::array<std::uint8_t, 20>& digest)
     return out;
 }
 
-TEST(Sha1, KnownDigestsAndBothBlockFunctions)
+TEST(Sha1, KnownDigests)
 {
     struct row { std::string input; const char* digest; };
     const row rows[] = {
@@ -372,17 +372,8 @@ TEST(Sha1, KnownDigestsAndBothBlockFunctions)
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
     };
-    for (const row& r : rows) {
-        EXPECT_EQ(hex(sha1(r.input, true)), r.digest);
-        EXPECT_EQ(hex(sha1(r.input, false)), r.digest);
-    }
-    std::mt19937 random(7);
-    for (std::size_t size = 0; size < 300; size += 7) {
-        std::string bytes(size, '\0');
-        for (char& c : bytes)
-            c = static_cast<char>(random());
-        EXPECT_EQ(sha1(bytes, true), sha1(bytes, false)) << size;
-    }
+    for (const row& r : rows)
+        EXPECT_EQ(hex(sha1(r.input)), r.digest);
 }
 
 }  // namespace
