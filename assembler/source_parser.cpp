@@ -1,6 +1,7 @@
 #include "assembler/source_parser.h"
 
 #include "geo/field_rules.h"
+#include "geo/number_scanner.h"
 
 #include <algorithm>
 #include <array>
@@ -37,49 +38,16 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Plain decimals of up to 15 digits, read exactly: an exact integer over
-// an exact power of ten is correctly rounded.
-std::optional<double> plain_decimal(std::string_view text)
-{
-    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    i += negative ? 1 : 0;
-    long long whole = 0;
-    int digits = 0;
-    int fraction = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 15)
-                return std::nullopt;
-            whole = whole * 10 + (c - '0');
-            fraction += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    const double value = static_cast<double>(whole) / powers[fraction];
-    return negative ? -value : value;
-}
-
+// A decimal without exponent, the whole parameter; out of the range of
+// doubles is no number.
 std::optional<double> number(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
+    const number_parts parts = scan_number(text, {false, false});
+    if (!parts.has_digits() || parts.end != text.size())
         return std::nullopt;
-    if (const auto plain = plain_decimal(text))
-        return plain;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                           std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    bool out_of_range = false;
+    const double value = number_value(parts, &out_of_range);
+    if (out_of_range)
         return std::nullopt;
     return value;
 }

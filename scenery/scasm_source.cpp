@@ -77,19 +77,6 @@ void append_colon_form(std::string& out, std::string_view cara, std::size_t degr
     }
 }
 
-// The value of two or three characters of a position text; plain digits
-// are read directly.
-double digits_value(std::string_view digits)
-{
-    double value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return text_value(digits);
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // number_text appended without a temporary text.
 void append_number_text(std::string& out, long long value)
 {
@@ -185,8 +172,8 @@ std::string quote_text(std::string_view text)
 
 double latitude_area_value(std::string_view latitude)
 {
-    double value = digits_value(characters_view(latitude, 2, 3))
-        + round_to(digits_value(characters_view(latitude, 5, 6)) * 100.0 / 60.0, 0) / 100.0;
+    double value = text_value(characters_view(latitude, 2, 3))
+        + round_to(text_value(characters_view(latitude, 5, 6)) * 100.0 / 60.0, 0) / 100.0;
     if (!latitude.empty() && latitude.front() == 'N')
         value += 90;
     return value;
@@ -194,8 +181,8 @@ double latitude_area_value(std::string_view latitude)
 
 double longitude_area_value(std::string_view longitude)
 {
-    double value = digits_value(characters_view(longitude, 2, 4))
-        + round_to(digits_value(characters_view(longitude, 6, 7)) * 100.0 / 60.0, 0) / 100.0;
+    double value = text_value(characters_view(longitude, 2, 4))
+        + round_to(text_value(characters_view(longitude, 6, 7)) * 100.0 / 60.0, 0) / 100.0;
     if (!longitude.empty() && longitude.front() == 'W')
         value += 180;
     return value;
