@@ -170,8 +170,14 @@ public:
 private:
     std::string_view text_;
     std::size_t at_ = 0;
-    int line_ = 1;
     assembly result_;
+    bool too_many_errors_ = false;
+
+    // Line numbers, counted in this one place: the line of a position, from
+    // the last position asked for (positions only move forward).
+    std::size_t counted_to_ = 0;
+    int counted_line_ = 1;
+    int line_at(std::size_t position);
 
     // Where the commands stand while the source is read.
     bool header_seen_ = false;
@@ -196,15 +202,10 @@ private:
     std::optional<std::array<std::uint32_t, 4>> fixed_bounds_;
 
     char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
-    void advance()
-    {
-        if (text_[at_] == '\n')
-            ++line_;
-        ++at_;
-    }
     void skip_blanks_and_comments();
     // Reads the next command into `c`, reusing its storage; false at the end.
     bool next_command(command& c);
+    void read_parameters(command& c);
     void error(const command& c, std::string cause) { add_error({c.line, c.name, std::move(cause)}); }
     void add_error(source_error e)
     {
@@ -213,23 +214,86 @@ private:
         else
             too_many_errors_ = true;
     }
-    bool too_many_errors_ = false;
     void handle(command& c);
     bool expect_count(const command& c, std::size_t count);
     bool in_container(const command& c);
+    // Checks that the source stands outside the blocks after Header.
+    bool after_header_outside_blocks(const command& c);
+    // Parameter `index` as a whole number within [low, high], or an error:
+    // "WHAT out of range (LOW to HIGH): TEXT" when `out_of_range` names it,
+    // else "invalid WHAT "TEXT"" with `invalid`.
+    std::optional<long long> whole_parameter(const command& c, std::size_t index, long long low, long long high,
+                                             std::string_view invalid, std::string_view out_of_range = {});
+    std::optional<std::uint32_t> hex_parameter(const command& c, std::size_t index, std::string_view what);
+    void close_open_blocks();
     void position_record(command& c, std::uint32_t kind);
     void name_entry(const command& c, std::uint32_t kind, std::string name);
     void finish();
+
+    // One function per command of the language.
+    void header(command& c);
+    void lat_range(command& c);
+    void copyright(command& c);
+    void raw_copyright(command& c);
+    void header_words(command& c);
+    void header_bounds(command& c);
+    void file_id(command& c);
+    void container_start(command& c);
+    void container_end(command& c);
+    void aplocation(command& c) { position_record(c, kind_aplocation); }
+    void setuploc(command& c) { position_record(c, kind_setuploc); }
+    void icao_id(command& c);
+    void frequency(command& c);
+    void raw_record(command& c);
+    void name_list_start(command& c);
+    void name_list_end(command& c);
+    void plain_name_entry(command& c);
+    void raw_name_entry(command& c);
+
+    using handler = void (parser::*)(command&);
+    static const std::pair<std::string_view, handler> commands[];
 };
+
+const std::pair<std::string_view, parser::handler> parser::commands[] = {
+    {"header", &parser::header},
+    {"latrange", &parser::lat_range},
+    {"copyright", &parser::copyright},
+    {"rawcopyright", &parser::raw_copyright},
+    {"headerwords", &parser::header_words},
+    {"headerbounds", &parser::header_bounds},
+    {"fileid", &parser::file_id},
+    {"container", &parser::container_start},
+    {"endc", &parser::container_end},
+    {"aplocation", &parser::aplocation},
+    {"setuploc", &parser::setuploc},
+    {"icao_id", &parser::icao_id},
+    {"frequency", &parser::frequency},
+    {"rawrecord", &parser::raw_record},
+    {"namelist", &parser::name_list_start},
+    {"endnl", &parser::name_list_end},
+    {"nameentry", &parser::plain_name_entry},
+    {"rawnameentry", &parser::raw_name_entry},
+};
+
+int parser::line_at(std::size_t position)
+{
+    position = std::min(position, text_.size());
+    if (position > counted_to_) {
+        counted_line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
+                                                     text_.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+        counted_to_ = position;
+    }
+    return counted_line_;
+}
 
 void parser::skip_blanks_and_comments()
 {
     while (at_ < text_.size()) {
         if (is_blank(peek())) {
-            advance();
+            ++at_;
         } else if (peek() == ';') {
             while (at_ < text_.size() && peek() != '\n')
-                advance();
+                ++at_;
         } else {
             break;
         }
@@ -243,18 +307,18 @@ bool parser::next_command(command& c)
         skip_blanks_and_comments();
         if (at_ >= text_.size())
             return false;
-        c.line = line_;
+        c.line = line_at(at_);
         c.parameters.clear();
         c.raw = {};
         c.has_parentheses = false;
         start = at_;
         while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
-            advance();
+            ++at_;
         if (at_ != start)
             break;
         // A stray character: report it and go on after it.
         c.name = std::string(1, peek());
-        advance();
+        ++at_;
         error(c, "unexpected character");
     }
     c.name.assign(text_.substr(start, at_ - start));
@@ -263,38 +327,35 @@ bool parser::next_command(command& c)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     // Blanks may stand between the keyword and its parenthesis.
     std::size_t look = at_;
-    int look_line = line_;
-    while (look < text_.size() && is_blank(text_[look])) {
-        look_line += text_[look] == '\n' ? 1 : 0;
+    while (look < text_.size() && is_blank(text_[look]))
         ++look;
-    }
     if (look >= text_.size() || text_[look] != '(')
         return true;
-    at_ = look;
-    line_ = look_line;
-    advance();
+    at_ = look + 1;
     c.has_parentheses = true;
+    read_parameters(c);
+    return true;
+}
 
-    const bool quoted = c.key == "nameentry";
-    const bool whole_line = c.key == "copyright";
+void parser::read_parameters(command& c)
+{
     const std::size_t raw_start = at_;
-    if (whole_line) {
+    std::size_t line_end = text_.find('\n', at_);
+    if (line_end == std::string_view::npos)
+        line_end = text_.size();
+    if (c.key == "copyright") {
         // Everything up to the last ")" of the line that ends the command.
-        std::size_t line_end = text_.find('\n', at_);
-        if (line_end == std::string_view::npos)
-            line_end = text_.size();
         const std::size_t close = text_.substr(0, line_end).rfind(')');
         if (close == std::string_view::npos || close < at_) {
             error(c, "no closing parenthesis");
-            while (at_ < line_end)
-                advance();
-            return true;
+            at_ = line_end;
+            return;
         }
         c.raw = text_.substr(at_, close - at_);
-        while (at_ <= close)
-            advance();
-        return true;
+        at_ = close + 1;
+        return;
     }
+    const bool quoted = c.key == "nameentry";
     std::size_t token = std::string_view::npos;  // start of the parameter being read
     auto flush = [&] {
         if (token != std::string_view::npos)
@@ -307,17 +368,16 @@ bool parser::next_command(command& c)
             flush();
             c.raw = text_.substr(raw_start, at_ - raw_start);
             ++at_;
-            return true;
+            return;
         }
         if (quoted && ch == '"') {
             // A name runs from its first to the last double quote of the line.
             flush();
-            std::size_t line_end = text_.find('\n', at_);
+            line_end = text_.find('\n', at_);
             if (line_end == std::string_view::npos)
                 line_end = text_.size();
-            const std::size_t last = text_.substr(0, line_end).rfind('"');
             token = at_;
-            at_ = last + 1;
+            at_ = text_.substr(0, line_end).rfind('"') + 1;
             flush();
             continue;
         }
@@ -329,12 +389,10 @@ bool parser::next_command(command& c)
         }
         if (is_blank(ch)) {
             flush();
-            if (ch == '\n')
-                ++line_;
         } else if (ch == '(') {
             flush();
             error(c, "no closing parenthesis");
-            return true;
+            return;
         } else if (token == std::string_view::npos) {
             token = at_;
         }
@@ -342,7 +400,6 @@ bool parser::next_command(command& c)
     }
     flush();
     error(c, "no closing parenthesis");
-    return true;
 }
 
 bool parser::expect_count(const command& c, std::size_t count)
@@ -366,6 +423,37 @@ bool parser::in_container(const command& c)
         return false;
     }
     return true;
+}
+
+bool parser::after_header_outside_blocks(const command& c)
+{
+    if (header_seen_ && !open_container_ && !open_list_)
+        return true;
+    error(c, c.name + " must follow Header, outside the blocks");
+    return false;
+}
+
+std::optional<long long> parser::whole_parameter(const command& c, std::size_t index, long long low, long long high,
+                                                 std::string_view invalid, std::string_view out_of_range)
+{
+    const std::string_view p = c.parameters[index];
+    const auto value = whole_number(p);
+    if (value && *value >= low && *value <= high)
+        return value;
+    if (!out_of_range.empty())
+        error(c, std::string(out_of_range) + " out of range (" + std::to_string(low) + " to " + std::to_string(high)
+                     + "): " + std::string(p));
+    else
+        error(c, "invalid " + std::string(invalid) + " \"" + std::string(p) + "\"");
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> parser::hex_parameter(const command& c, std::size_t index, std::string_view what)
+{
+    const auto value = hex_word(c.parameters[index]);
+    if (!value)
+        error(c, "invalid " + std::string(what) + " \"" + std::string(c.parameters[index]) + "\"");
+    return value;
 }
 
 void parser::position_record(command& c, std::uint32_t kind)
@@ -399,15 +487,18 @@ void parser::position_record(command& c, std::uint32_t kind)
             return error(c, "invalid heading \"" + std::string(c.parameters[3]) + "\"");
         if (!heading_in_range(*heading))
             return error(c, "heading out of range (0 to below 360): " + std::string(c.parameters[3]));
-        const auto entry = whole_number(c.parameters[4]);
-        if (!entry || *entry < 0 || *entry > 0xFFFF)
-            return error(c, "invalid entry kind \"" + std::string(c.parameters[4]) + "\"");
-        const auto type = whole_number(c.parameters[5]);
-        if (!type || !runway_type_range.holds(static_cast<double>(*type)))
-            return error(c, "runway type out of range (0 to 4): " + std::string(c.parameters[5]));
-        const auto runway = whole_number(c.parameters[6]);
-        if (!runway || !runway_number_range.holds(static_cast<double>(*runway)))
-            return error(c, "runway number out of range (1 to 36): " + std::string(c.parameters[6]));
+        const auto entry = whole_parameter(c, 4, 0, 0xFFFF, "entry kind");
+        if (!entry)
+            return;
+        const auto type = whole_parameter(c, 5, static_cast<long long>(runway_type_range.lowest),
+                                          static_cast<long long>(runway_type_range.highest), "runway type", "runway type");
+        if (!type)
+            return;
+        const auto runway = whole_parameter(c, 6, static_cast<long long>(runway_number_range.lowest),
+                                            static_cast<long long>(runway_number_range.highest), "runway number",
+                                            "runway number");
+        if (!runway)
+            return;
         put_u32(r.payload, heading_units(*heading));
         put_u32(r.payload, static_cast<std::uint32_t>(*entry));
         put_u32(r.payload, static_cast<std::uint32_t>(*type));
@@ -420,249 +511,265 @@ void parser::position_record(command& c, std::uint32_t kind)
 
 void parser::handle(command& c)
 {
-    bgl_model& model = result_.model;
     const bool first = !any_command_;
     any_command_ = true;
-    if (c.key == "header") {
-        if (!first)
-            error(c, "Header must be the first command");
-        if (header_seen_)
-            return error(c, "Header given twice");
-        header_seen_ = true;
-        if (!expect_count(c, 5))
-            return;
-        const auto type = whole_number(c.parameters[0]);
-        if (!type || *type < 0 || *type > 0xFFFF)
-            return error(c, "invalid type \"" + std::string(c.parameters[0]) + "\"");
-        model.world_set = static_cast<std::uint16_t>(*type);
-        std::string cause;
-        for (int i = 0; i < 2; ++i) {
-            const auto lat = coordinate(c.parameters[1 + static_cast<std::size_t>(i)], axis::latitude, cause);
-            if (!lat)
-                return error(c, cause);
-            header_lat_[i] = std::clamp(*lat, -90.0, 90.0);
-        }
-        for (int i = 0; i < 2; ++i) {
-            const auto lon = coordinate(c.parameters[3 + static_cast<std::size_t>(i)], axis::longitude, cause);
-            if (!lon)
-                return error(c, cause);
-            header_lon_[i] = std::clamp(*lon, -180.0, 180.0);
-        }
-        return;
-    }
-    if (first)
+    if (c.key == "header" && !first)
+        error(c, "Header must be the first command");
+    else if (c.key != "header" && first)
         error(c, "Header missing: the source must begin with Header");
-    if (c.key == "latrange") {
-        if (!header_seen_)
-            return error(c, "LatRange must follow Header");
-        if (!expect_count(c, 2))
-            return;
-        std::string cause;
-        for (const std::string_view p : c.parameters)
-            if (!coordinate(p, axis::latitude, cause))
-                return error(c, cause);
-        return;
-    }
-    if (c.key == "copyright") {
-        if (open_container_ || open_list_)
-            return error(c, "CopyRight inside a block");
-        const std::string_view text = trimmed(c.raw);
-        if (std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
-            return error(c, "control characters in the copyright text");
-        model.copyright = std::string(text);
-        return;
-    }
-    if (c.key == "container") {
-        if (open_container_) {
-            error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
-            open_container_.reset();
-        }
-        if (open_list_)
-            return error(c, "Container inside a NameList");
-        if (!expect_count(c, 2))
-            return;
-        const auto kind = whole_number(c.parameters[0]);
-        const auto number_value = whole_number(c.parameters[1]);
-        if (!kind || *kind < 0 || *kind > 0xFFFFFFFFLL)
-            return error(c, "invalid container kind \"" + std::string(c.parameters[0]) + "\"");
-        if (!number_value || *number_value < 0 || *number_value > 0xFFFFFFFFLL)
-            return error(c, "invalid container number \"" + std::string(c.parameters[1]) + "\"");
-        if (!container_numbers_.insert(static_cast<std::uint32_t>(*number_value)).second)
-            error(c, "container number " + std::string(c.parameters[1]) + " given twice");
-        model.containers.push_back({static_cast<std::uint32_t>(*kind), static_cast<std::uint32_t>(*number_value), {}});
-        open_container_ = model.containers.size() - 1;
-        open_container_line_ = c.line;
-        return;
-    }
-    if (c.key == "endc") {
-        if (!open_container_)
-            return error(c, "EndC without a Container");
-        open_container_.reset();
-        return;
-    }
-    if (c.key == "aplocation")
-        return position_record(c, kind_aplocation);
-    if (c.key == "setuploc")
-        return position_record(c, kind_setuploc);
-    if (c.key == "icao_id") {
-        if (!in_container(c) || !expect_count(c, 1))
-            return;
-        record r{kind_icao_id, std::string(c.parameters[0])};
-        r.payload += '\0';
-        model.containers[*open_container_].records.push_back(std::move(r));
-        return;
-    }
-    if (c.key == "frequency") {
-        if (!in_container(c) || !expect_count(c, 2))
-            return;
-        const auto value = whole_number(c.parameters[0]);
-        if (!value)
-            return error(c, "invalid frequency \"" + std::string(c.parameters[0]) + "\"");
-        // The value is in units of 100 Hz.
-        if (!frequency_range.holds(static_cast<double>(*value) / 10000.0))
-            return error(c, "frequency out of range (108.000 to 137.000 MHz): " + std::string(c.parameters[0]));
-        std::uint32_t kind = 0;
-        if (lower(c.parameters[1]) == "atis") {
-            kind = 1;
-        } else if (const auto k = whole_number(c.parameters[1]); k && *k >= 0 && *k <= 0xFFFF) {
-            kind = static_cast<std::uint32_t>(*k);
-        } else {
-            return error(c, "unknown frequency kind \"" + std::string(c.parameters[1]) + "\"");
-        }
-        record r{kind_frequency, {}};
-        put_u32(r.payload, frequency_bcd(static_cast<std::uint32_t>(*value)));
-        put_u32(r.payload, kind);
-        model.containers[*open_container_].records.push_back(std::move(r));
-        return;
-    }
-    if (c.key == "rawrecord") {
-        if (!in_container(c) || !expect_count(c, 2))
-            return;
-        const auto kind = hex_word(c.parameters[0]);
-        if (!kind)
-            return error(c, "invalid record kind \"" + std::string(c.parameters[0]) + "\"");
-        auto payload = hex_bytes(c.parameters[1]);
-        if (!payload)
-            return error(c, "invalid payload: an even number of hexadecimal digits expected");
-        model.containers[*open_container_].records.push_back({*kind, std::move(*payload)});
-        return;
-    }
-    if (c.key == "headerwords") {
-        if (!header_seen_ || open_container_ || open_list_)
-            return error(c, "HeaderWords must follow Header, outside the blocks");
-        if (!expect_count(c, 5))
-            return;
-        std::uint32_t values[5] = {};
-        for (std::size_t i = 0; i < 5; ++i) {
-            const auto v = hex_word(c.parameters[i]);
-            if (!v)
-                return error(c, "invalid header word \"" + std::string(c.parameters[i]) + "\"");
-            values[i] = *v;
-        }
-        model.words = {values[0], values[1], values[2], values[3], values[4]};
-        return;
-    }
-    if (c.key == "headerbounds") {
-        if (!header_seen_ || open_container_ || open_list_)
-            return error(c, "HeaderBounds must follow Header, outside the blocks");
-        if (!expect_count(c, 4))
-            return;
-        std::array<std::uint32_t, 4> values{};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const auto v = hex_word(c.parameters[i]);
-            if (!v)
-                return error(c, "invalid bound \"" + std::string(c.parameters[i]) + "\"");
-            values[i] = *v;
-        }
-        fixed_bounds_ = values;
-        return;
-    }
-    if (c.key == "fileid") {
-        if (!header_seen_ || open_container_ || open_list_)
-            return error(c, "FileId must follow Header, outside the blocks");
-        if (!expect_count(c, 1))
-            return;
-        const auto bytes = hex_bytes(c.parameters[0]);
-        if (!bytes || bytes->size() != 16)
-            return error(c, "a file id of 32 hexadecimal digits expected");
-        std::array<std::uint8_t, 16> id{};
-        for (std::size_t i = 0; i < id.size(); ++i)
-            id[i] = static_cast<std::uint8_t>((*bytes)[i]);
-        model.id = id;
-        return;
-    }
-    if (c.key == "rawcopyright") {
-        if (open_container_ || open_list_)
-            return error(c, "RawCopyRight inside a block");
-        if (!expect_count(c, 1))
-            return;
-        auto text = hex_bytes(c.parameters[0]);
-        if (!text || text->find('\0') != std::string::npos)
-            return error(c, "invalid copyright: hexadecimal digits without 00 expected");
-        model.copyright = std::move(*text);
-        return;
-    }
-    if (c.key == "namelist") {
-        if (open_container_) {
-            error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
-            open_container_.reset();
-        }
-        if (open_list_) {
-            error({open_list_line_, "NameList", {}, {}, {}, true}, "NameList not closed");
-            open_list_.reset();
-        }
-        if (!expect_count(c, 1))
-            return;
-        unsigned language = 0;
-        const std::string_view p = c.parameters[0];
-        const auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), language, 16);
-        if (ec != std::errc() || end != p.data() + p.size() || language > 0xFFFF)
-            return error(c, "invalid language \"" + std::string(p) + "\"");
-        model.name_lists.push_back({static_cast<std::uint16_t>(language), {}});
-        open_list_ = model.name_lists.size() - 1;
-        open_list_line_ = c.line;
-        return;
-    }
-    if (c.key == "endnl") {
-        if (!open_list_)
-            return error(c, "EndNL without a NameList");
-        open_list_.reset();
-        return;
-    }
-    if (c.key == "nameentry") {
-        if (!open_list_)
-            return error(c, "NameEntry outside a NameList");
-        if (!expect_count(c, 3))
-            return;
-        static const std::pair<const char*, std::uint32_t> kinds[] = {
-            {"region", name_region}, {"country", name_country}, {"state", name_state},
-            {"city", name_city}, {"airport", name_airport},
-        };
-        std::uint32_t kind = 0;
-        for (const auto& [word, code] : kinds)
-            if (lower(c.parameters[0]) == word)
-                kind = code;
-        if (kind == 0)
-            return error(c, "unknown name kind \"" + std::string(c.parameters[0]) + "\"");
-        const std::string_view quoted = c.parameters[2];
-        if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
-            return error(c, "name in double quotes expected");
-        return name_entry(c, kind, std::string(trimmed(quoted.substr(1, quoted.size() - 2))));
-    }
-    if (c.key == "rawnameentry") {
-        if (!open_list_)
-            return error(c, "RawNameEntry outside a NameList");
-        if (!expect_count(c, 3))
-            return;
-        const auto kind = hex_word(c.parameters[0]);
-        if (!kind)
-            return error(c, "invalid name kind \"" + std::string(c.parameters[0]) + "\"");
-        auto name = hex_bytes(c.parameters[2]);
-        if (!name)
-            return error(c, "invalid name: hexadecimal digits expected");
-        return name_entry(c, *kind, std::move(*name));
-    }
+    for (const auto& [key, function] : commands)
+        if (key == c.key)
+            return (this->*function)(c);
     error(c, "unknown command");
+}
+
+void parser::header(command& c)
+{
+    if (header_seen_)
+        return error(c, "Header given twice");
+    header_seen_ = true;
+    if (!expect_count(c, 5))
+        return;
+    const auto type = whole_parameter(c, 0, 0, 0xFFFF, "type");
+    if (!type)
+        return;
+    result_.model.world_set = static_cast<std::uint16_t>(*type);
+    std::string cause;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto lat = coordinate(c.parameters[1 + i], axis::latitude, cause);
+        if (!lat)
+            return error(c, cause);
+        header_lat_[i] = std::clamp(*lat, -90.0, 90.0);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto lon = coordinate(c.parameters[3 + i], axis::longitude, cause);
+        if (!lon)
+            return error(c, cause);
+        header_lon_[i] = std::clamp(*lon, -180.0, 180.0);
+    }
+}
+
+void parser::lat_range(command& c)
+{
+    if (!header_seen_)
+        return error(c, "LatRange must follow Header");
+    if (!expect_count(c, 2))
+        return;
+    std::string cause;
+    for (const std::string_view p : c.parameters)
+        if (!coordinate(p, axis::latitude, cause))
+            return error(c, cause);
+}
+
+void parser::copyright(command& c)
+{
+    if (open_container_ || open_list_)
+        return error(c, "CopyRight inside a block");
+    const std::string_view text = trimmed(c.raw);
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        return error(c, "control characters in the copyright text");
+    result_.model.copyright = std::string(text);
+}
+
+void parser::raw_copyright(command& c)
+{
+    if (open_container_ || open_list_)
+        return error(c, "RawCopyRight inside a block");
+    if (!expect_count(c, 1))
+        return;
+    auto text = hex_bytes(c.parameters[0]);
+    if (!text || text->find('\0') != std::string::npos)
+        return error(c, "invalid copyright: hexadecimal digits without 00 expected");
+    result_.model.copyright = std::move(*text);
+}
+
+void parser::header_words(command& c)
+{
+    if (!after_header_outside_blocks(c) || !expect_count(c, 5))
+        return;
+    std::uint32_t values[5] = {};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto v = hex_parameter(c, i, "header word");
+        if (!v)
+            return;
+        values[i] = *v;
+    }
+    result_.model.words = {values[0], values[1], values[2], values[3], values[4]};
+}
+
+void parser::header_bounds(command& c)
+{
+    if (!after_header_outside_blocks(c) || !expect_count(c, 4))
+        return;
+    std::array<std::uint32_t, 4> values{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto v = hex_parameter(c, i, "bound");
+        if (!v)
+            return;
+        values[i] = *v;
+    }
+    fixed_bounds_ = values;
+}
+
+void parser::file_id(command& c)
+{
+    if (!after_header_outside_blocks(c) || !expect_count(c, 1))
+        return;
+    const auto bytes = hex_bytes(c.parameters[0]);
+    if (!bytes || bytes->size() != 16)
+        return error(c, "a file id of 32 hexadecimal digits expected");
+    std::array<std::uint8_t, 16> id{};
+    for (std::size_t i = 0; i < id.size(); ++i)
+        id[i] = static_cast<std::uint8_t>((*bytes)[i]);
+    result_.model.id = id;
+}
+
+void parser::container_start(command& c)
+{
+    if (open_container_) {
+        error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
+        open_container_.reset();
+    }
+    if (open_list_)
+        return error(c, "Container inside a NameList");
+    if (!expect_count(c, 2))
+        return;
+    const auto kind = whole_parameter(c, 0, 0, 0xFFFFFFFFLL, "container kind");
+    if (!kind)
+        return;
+    const auto number_value = whole_parameter(c, 1, 0, 0xFFFFFFFFLL, "container number");
+    if (!number_value)
+        return;
+    if (!container_numbers_.insert(static_cast<std::uint32_t>(*number_value)).second)
+        error(c, "container number " + std::string(c.parameters[1]) + " given twice");
+    result_.model.containers.push_back(
+        {static_cast<std::uint32_t>(*kind), static_cast<std::uint32_t>(*number_value), {}});
+    open_container_ = result_.model.containers.size() - 1;
+    open_container_line_ = c.line;
+}
+
+void parser::container_end(command& c)
+{
+    if (!open_container_)
+        return error(c, "EndC without a Container");
+    open_container_.reset();
+}
+
+void parser::icao_id(command& c)
+{
+    if (!in_container(c) || !expect_count(c, 1))
+        return;
+    record r{kind_icao_id, std::string(c.parameters[0])};
+    r.payload += '\0';
+    result_.model.containers[*open_container_].records.push_back(std::move(r));
+}
+
+void parser::frequency(command& c)
+{
+    if (!in_container(c) || !expect_count(c, 2))
+        return;
+    const auto value = whole_number(c.parameters[0]);
+    if (!value)
+        return error(c, "invalid frequency \"" + std::string(c.parameters[0]) + "\"");
+    // The value is in units of 100 Hz.
+    if (!frequency_range.holds(static_cast<double>(*value) / 10000.0))
+        return error(c, "frequency out of range (108.000 to 137.000 MHz): " + std::string(c.parameters[0]));
+    std::uint32_t kind = 0;
+    if (lower(c.parameters[1]) == "atis") {
+        kind = 1;
+    } else if (const auto k = whole_number(c.parameters[1]); k && *k >= 0 && *k <= 0xFFFF) {
+        kind = static_cast<std::uint32_t>(*k);
+    } else {
+        return error(c, "unknown frequency kind \"" + std::string(c.parameters[1]) + "\"");
+    }
+    record r{kind_frequency, {}};
+    put_u32(r.payload, frequency_bcd(static_cast<std::uint32_t>(*value)));
+    put_u32(r.payload, kind);
+    result_.model.containers[*open_container_].records.push_back(std::move(r));
+}
+
+void parser::raw_record(command& c)
+{
+    if (!in_container(c) || !expect_count(c, 2))
+        return;
+    const auto kind = hex_parameter(c, 0, "record kind");
+    if (!kind)
+        return;
+    auto payload = hex_bytes(c.parameters[1]);
+    if (!payload)
+        return error(c, "invalid payload: an even number of hexadecimal digits expected");
+    result_.model.containers[*open_container_].records.push_back({*kind, std::move(*payload)});
+}
+
+void parser::close_open_blocks()
+{
+    if (open_container_) {
+        error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
+        open_container_.reset();
+    }
+    if (open_list_) {
+        error({open_list_line_, "NameList", {}, {}, {}, true}, "NameList not closed");
+        open_list_.reset();
+    }
+}
+
+void parser::name_list_start(command& c)
+{
+    close_open_blocks();
+    if (!expect_count(c, 1))
+        return;
+    unsigned language = 0;
+    const std::string_view p = c.parameters[0];
+    const auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), language, 16);
+    if (ec != std::errc() || end != p.data() + p.size() || language > 0xFFFF)
+        return error(c, "invalid language \"" + std::string(p) + "\"");
+    result_.model.name_lists.push_back({static_cast<std::uint16_t>(language), {}});
+    open_list_ = result_.model.name_lists.size() - 1;
+    open_list_line_ = c.line;
+}
+
+void parser::name_list_end(command& c)
+{
+    if (!open_list_)
+        return error(c, "EndNL without a NameList");
+    open_list_.reset();
+}
+
+void parser::plain_name_entry(command& c)
+{
+    if (!open_list_)
+        return error(c, "NameEntry outside a NameList");
+    if (!expect_count(c, 3))
+        return;
+    static const std::pair<const char*, std::uint32_t> kinds[] = {
+        {"region", name_region}, {"country", name_country}, {"state", name_state},
+        {"city", name_city}, {"airport", name_airport},
+    };
+    std::uint32_t kind = 0;
+    for (const auto& [word, code] : kinds)
+        if (lower(c.parameters[0]) == word)
+            kind = code;
+    if (kind == 0)
+        return error(c, "unknown name kind \"" + std::string(c.parameters[0]) + "\"");
+    const std::string_view quoted = c.parameters[2];
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
+        return error(c, "name in double quotes expected");
+    name_entry(c, kind, std::string(trimmed(quoted.substr(1, quoted.size() - 2))));
+}
+
+void parser::raw_name_entry(command& c)
+{
+    if (!open_list_)
+        return error(c, "RawNameEntry outside a NameList");
+    if (!expect_count(c, 3))
+        return;
+    const auto kind = hex_parameter(c, 0, "name kind");
+    if (!kind)
+        return;
+    auto name = hex_bytes(c.parameters[2]);
+    if (!name)
+        return error(c, "invalid name: hexadecimal digits expected");
+    name_entry(c, *kind, std::move(*name));
 }
 
 void parser::name_entry(const command& c, std::uint32_t kind, std::string name)
@@ -691,7 +798,7 @@ void parser::finish()
     std::stable_sort(result_.errors.begin(), result_.errors.end(),
                      [](const source_error& a, const source_error& b) { return a.line < b.line; });
     if (too_many_errors_)
-        result_.errors.push_back({line_, "", "more than " + std::to_string(listed_errors)
+        result_.errors.push_back({line_at(at_), "", "more than " + std::to_string(listed_errors)
                                                  + " errors: reading stopped here, the rest are not listed"});
 
     // The box that holds the header's bounds and every position.
