@@ -18,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace zeb {
-int twips_to_pixels(int twips, const QWidget* widget)
-{
-    const int dpi = widget ? widget->logicalDpiX() : 96;
-    return twips * dpi / 1440;
-}
 
 main_window::main_window(session& s, toolkit& tk, QWidget* parent)
     : QMainWindow(parent), session_(s), tk_(tk)
@@ -111,15 +106,9 @@ void main_window::build_menus()
         action->setObjectName(caption);
         connect(action, &QAction::triggered, this, std::move(command));
     };
-    top("Program &Setup", [this] {
-        if (open_setup)
-            open_setup(*this);
-    });
+    top("Program &Setup", [this] { emit setup_wanted(); });
     top("&About", [this] { show_about(); });
-    top("&Help", [this] {
-        if (open_help)
-            open_help(*this);
-    });
+    top("&Help", [this] { emit help_wanted(); });
 }
 
 void main_window::run_startup()
@@ -190,8 +179,7 @@ void main_window::list_clicked(int row)
     if (!session_.table.airport(row).used())
         return;
     if (session_.airport_mode == 1) {
-        if (open_airport_editor)
-            open_airport_editor(*this);
+        emit airport_editor_wanted();
         return;
     }
     if (!confirm_erase(tk_, this, row))
@@ -214,8 +202,7 @@ void main_window::add_airport()
     if (slot == 0)
         return;
     session_.current_airport = static_cast<std::int16_t>(slot);
-    if (open_airport_editor)
-        open_airport_editor(*this);
+    emit airport_editor_wanted();
 }
 
 void main_window::show_about()

@@ -5,11 +5,11 @@
 #include "app/toolkit.h"
 #include "geo/failure.h"
 #include "data/session.h"
+#include "editors/airport_list.h"
 
 #include <QMainWindow>
 
 #include <filesystem>
-#include <functional>
 
 class QGroupBox;
 class QListWidget;
@@ -19,10 +19,7 @@ class QTableWidget;
 
 namespace zeb {
 
-// Twips (1/1440 inch) in pixels at a widget's screen resolution.
-int twips_to_pixels(int twips, const QWidget* widget);
-
-class main_window : public QMainWindow {
+class main_window : public QMainWindow, public airport_list {
     Q_OBJECT
 
 public:
@@ -35,7 +32,7 @@ public:
     // Rewrites rows 1 to 75 of the list from the table.
     void show_data();
     // Rewrites the list row of one airport slot.
-    void show_row(int slot);
+    void show_row(int slot) override;
     // Empties the table and the list.
     void clear_all();
     // Shows a failure in the general error box.
@@ -55,11 +52,13 @@ public:
     // is the upper-case title as a path text (UTF-8 here).
     void save_file(const std::string& filename, const std::filesystem::path& fileandpath);
 
-    // Opens the airport editor for `current_airport`; set by the editors.
-    std::function<void(main_window&)> open_airport_editor;
-    // Opens the setup dialog and starts the help; set by their modules.
-    std::function<void(main_window&)> open_setup;
-    std::function<void(main_window&)> open_help;
+
+signals:
+    // The airport editor is wanted for `current_airport`.
+    void airport_editor_wanted();
+    // "Program &Setup" and "&Help" were chosen.
+    void setup_wanted();
+    void help_wanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

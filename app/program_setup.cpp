@@ -9,9 +9,11 @@ namespace zeb {
 
 void install_windows(main_window& window)
 {
-    window.open_airport_editor = open_airport_editor;
-    window.open_setup = open_setup_dialog;
-    window.open_help = open_help;
+    QObject::connect(&window, &main_window::airport_editor_wanted, &window, [&window] {
+        open_airport_editor(window.current_session(), window.kit(), window, &window);
+    });
+    QObject::connect(&window, &main_window::setup_wanted, &window, [&window] { open_setup_dialog(window); });
+    QObject::connect(&window, &main_window::help_wanted, &window, [&window] { open_help(window); });
 }
 
 }  // namespace zeb

@@ -1,6 +1,6 @@
 #include "app/widget_helpers.h"
 
-#include "app/main_window.h"
+#include "app/toolkit.h"
 #include "data/airport_table.h"
 #include "geo/numbers.h"
 
@@ -28,6 +28,12 @@ namespace {
 constexpr const char* minimum_widths_property = "zeb_minimum_widths";
 
 }  // namespace
+
+int twips_to_pixels(int twips, const QWidget* widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return twips * dpi / 1440;
+}
 
 QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headings,
                              std::initializer_list<int> twips, std::initializer_list<int> position_columns)

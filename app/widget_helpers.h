@@ -26,6 +26,9 @@ namespace zeb {
 
 class toolkit;
 
+// Twips (1/1440 inch) in pixels at a widget's screen resolution.
+int twips_to_pixels(int twips, const QWidget* widget);
+
 // A list of slots "Grid1": one line per row, rows labelled 01, 02, ...,
 // the corner labelled "No", column widths in twips (the first is the row
 // label column), and position columns wide enough for their texts.

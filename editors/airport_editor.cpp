@@ -1,7 +1,9 @@
 #include "editors/airport_editor.h"
 
-#include "app/main_window.h"
+#include "app/toolkit.h"
 #include "app/widget_helpers.h"
+#include "data/session.h"
+#include "editors/airport_list.h"
 #include "editors/coordinate_frame.h"
 #include "editors/runway_editor.h"
 #include "geo/field_rules.h"
@@ -34,11 +36,11 @@ QString trimmed_blanks(const QString& text)
 
 }  // namespace
 
-airport_editor::airport_editor(main_window& owner)
-    : QDialog(&owner), owner_(owner), session_(owner.current_session()), tk_(owner.kit())
+airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent)
+    : QDialog(parent), list_(list), session_(s), tk_(tk)
 {
     setObjectName("airport");
-    setWindowIcon(owner.windowIcon());
+    setWindowIcon(parent ? parent->windowIcon() : QIcon());
     // No close box: only the two buttons close the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Zebrune - sequence number " + from_cp1252(number_text(session_.current_airport)));
@@ -111,7 +113,7 @@ airport_editor::airport_editor(main_window& owner)
     show_data();
     // The usual size, never more than the screen offers.
     QSize size(900, 620);
-    if (const QScreen* screen = owner.screen())
+    if (const QScreen* screen = parent ? parent->screen() : this->screen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
     resize(size);
     watch_typing(this, typed_);
@@ -230,10 +232,11 @@ void airport_editor::add_runway()
 
 void airport_editor::open_runway_editor()
 {
-    runway_editor editor(owner_, [this](int slot) {
+    runway_editor editor(session_, tk_, this);
+    connect(&editor, &runway_editor::stored, this, [this](int slot) {
         show_runway_row(slot);
         fit_slot_columns(grid_);
-    }, this);
+    });
     tk_.show_modal(editor);
 }
 
@@ -285,14 +288,14 @@ void airport_editor::verify_and_exit()
     if (unit_->currentIndex() >= 0)
         a.elev_unit = std::to_string(unit_->currentIndex());
     a.icao_id = stored(6);
-    owner_.show_row(session_.current_airport);
+    list_.show_row(session_.current_airport);
     accept();
 }
 
-void open_airport_editor(main_window& owner)
+void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent)
 {
-    airport_editor editor(owner);
-    owner.kit().show_modal(editor);
+    airport_editor editor(s, tk, list, parent);
+    tk.show_modal(editor);
 }
 
 }  // namespace zeb

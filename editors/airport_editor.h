@@ -15,7 +15,7 @@ class QTableWidget;
 namespace zeb {
 
 class coordinate_frame;
-class main_window;
+class airport_list;
 class session;
 class toolkit;
 
@@ -23,7 +23,9 @@ class airport_editor : public QDialog {
     Q_OBJECT
 
 public:
-    explicit airport_editor(main_window& owner);
+    // The editor of the session's current airport, over `parent`; `list`
+    // shows the airport's row again when it is stored.
+    airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent);
 
     // Refills the runway list from the table.
     void show_data();
@@ -39,7 +41,7 @@ protected:
 
 private:
     bool typed_ = false;  // the user has edited a field since the window opened
-    main_window& owner_;
+    airport_list& list_;
     session& session_;
     toolkit& tk_;
     std::vector<QLineEdit*> text_;  // Text1(1) to Text1(8) at 1 to 8
@@ -57,7 +59,7 @@ private:
     void verify_and_exit();
 };
 
-// Opens the airport editor for the main window's current airport.
-void open_airport_editor(main_window& owner);
+// Opens the airport editor for the session's current airport, modally.
+void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent);
 
 }  // namespace zeb

@@ -1,7 +1,8 @@
 #include "editors/runway_editor.h"
 
-#include "app/main_window.h"
+#include "app/toolkit.h"
 #include "app/widget_helpers.h"
+#include "data/session.h"
 #include "editors/coordinate_frame.h"
 #include "geo/field_rules.h"
 #include "geo/numbers.h"
@@ -30,12 +31,12 @@ int list_index(const std::string& code, int entries)
 
 }  // namespace
 
-runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored, QWidget* parent)
-    : QDialog(parent), session_(owner.current_session()), tk_(owner.kit()), stored_(std::move(stored))
+runway_editor::runway_editor(session& s, toolkit& tk, QWidget* parent)
+    : QDialog(parent), session_(s), tk_(tk)
 {
     session_.busy = true;
     setObjectName("runway");
-    setWindowIcon(owner.windowIcon());
+    setWindowIcon(parent ? parent->windowIcon() : QIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Aircraft setup location  - sequence number " + from_cp1252(number_text(session_.current_runway)));
 
@@ -70,8 +71,6 @@ runway_editor::runway_editor(main_window& owner, std::function<void(int)> stored
     // Over the window that opens it (the airport editor), kept on the screen.
     if (parent)
         place_over(*this, *parent->window());
-    else
-        move_on_screen(*this, {(owner.width() - width()) / 2, (owner.height() - height()) / 2});
     const runway_entry& r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
     dat_[1]->setText(QString::number(r.elevation));
     dat_[2]->setText(from_cp1252(real_text(r.heading)));
@@ -154,8 +153,7 @@ void runway_editor::verify_and_exit()
     if (type_->currentIndex() >= 0)
         r.runway_type = std::to_string(type_->currentIndex());
     r.in_use = "Y";
-    if (stored_)
-        stored_(session_.current_runway);
+    emit stored(session_.current_runway);
     session_.dirty = true;
     accept();
 }

@@ -5,7 +5,6 @@
 #include <QDialog>
 
 #include <vector>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -13,7 +12,6 @@ class QLineEdit;
 namespace zeb {
 
 class coordinate_frame;
-class main_window;
 class session;
 class toolkit;
 
@@ -21,11 +19,15 @@ class runway_editor : public QDialog {
     Q_OBJECT
 
 public:
-    // `stored` is told the runway slot after a store, to refresh its row.
-    runway_editor(main_window& owner, std::function<void(int)> stored, QWidget* parent);
+    // The editor of the session's current runway, over `parent`.
+    runway_editor(session& s, toolkit& tk, QWidget* parent);
 
     // The coordinate checks of both rows; the verdict in result_flag.
     bool check();
+
+signals:
+    // The runway slot was stored into the table.
+    void stored(int slot);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,7 +38,6 @@ private:
     bool typed_ = false;  // the user has edited a field since the window opened
     session& session_;
     toolkit& tk_;
-    std::function<void(int)> stored_;
     coordinate_frame* position_ = nullptr;
     std::vector<QLineEdit*> dat_;  // dat(1) to dat(3) at 1 to 3
     QComboBox* unit_ = nullptr;

@@ -1,5 +1,6 @@
 #include "data/file_io.h"
 #include "support/example_table.h"
+#include "app/widget_helpers.h"
 #include "support/window_fixture.h"
 
 #include <QDialog>
@@ -141,15 +142,21 @@ TEST(MainWindow, AddAirportTakesTheFirstFreeSlot)
     test::put_example_airport(f.s.table, 2);
     test::put_example_airport(f.s.table, 3);
     int opened_for = 0;
-    f.window->open_airport_editor = [&](main_window& w) { opened_for = w.current_session().current_airport; };
+    auto note_and_cancel = [&](QDialog& editor) {
+        EXPECT_EQ(editor.objectName(), "airport");
+        opened_for = f.s.current_airport;
+        QTest::mouseClick(editor.findChild<QPushButton*>("SSCommand2(1)"), Qt::LeftButton);
+    };
+    f.tk.expect_modal(note_and_cancel);
     f.click("Command1");
     EXPECT_EQ(opened_for, 1);
+    f.tk.expect_modal(note_and_cancel);
     f.click_row(3);
     EXPECT_EQ(opened_for, 3);
 
     f.s.table = test::full_table();
     opened_for = 0;
-    f.click("Command1");
+    f.click("Command1");  // no free slot: no editor (an unexpected one fails the test)
     EXPECT_EQ(opened_for, 0);
 }
 
