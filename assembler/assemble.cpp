@@ -3,6 +3,7 @@
 #include "assembler/bgl_dump.h"
 #include "assembler/bgl_reader.h"
 #include "assembler/bgl_writer.h"
+#include "assembler/mapped_source.h"
 #include "assembler/source_parser.h"
 #include "geo/failure.h"
 #include "data/file_io.h"
@@ -32,23 +33,30 @@ std::string log_text(const assemble_outcome& outcome)
 assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
 {
     assemble_outcome outcome;
-    std::string text;
-    try {
-        text = read_whole_file(source);
-    } catch (const failure& f) {
-        outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": "
-                                    + (f.detail().empty() ? f.description() : f.detail()));
-    }
-    if (outcome.log_lines.empty() && text.find('\0') != std::string::npos)
-        outcome.log_lines.push_back("Line 0: " + path_text(source)
-                                    + " is not a scenery source: it holds NUL bytes");
-    if (outcome.log_lines.empty()) {
+    // A regular file is mapped and given back as it is read; anything else
+    // is read whole, within the same limit.
+    mapped_source mapping(source, read_limit);
+    std::string read;
+    if (!mapping.mapped()) {
         try {
-            const assembly a = parse_source(text);
+            read = read_whole_file(source);
+        } catch (const failure& f) {
+            outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": "
+                                        + (f.detail().empty() ? f.description() : f.detail()));
+        }
+    }
+    const std::string_view text = mapping.mapped() ? mapping.text() : std::string_view(read);
+    if (outcome.log_lines.empty() && text.find('\0') != std::string_view::npos)
+        outcome.log_lines.push_back("Line 0: " + path_text(source) + " is not a scenery source: it holds NUL bytes");
+    if (outcome.log_lines.empty()) {
+        mapping.release_before(text.size());
+        try {
+            assembly a = parse_source(text, [&mapping](std::size_t position) { mapping.release_before(position); });
+            std::string().swap(read);  // the model holds its own copies: the source may go
             for (const source_error& e : a.errors)
                 outcome.log_lines.push_back(error_text(e));
             if (a.ok()) {
-                write_whole_file(bgl, bgl_bytes(a.model));
+                write_whole_file(bgl, bgl_bytes(std::move(a.model)));
                 outcome.ok = true;
             }
         } catch (const failure& f) {

@@ -27,7 +27,7 @@ std::string hex32(std::uint32_t value)
     return buffer;
 }
 
-std::string hex_bytes(const std::string& bytes)
+std::string hex_bytes(std::string_view bytes)
 {
     std::string out;
     char buffer[4];
@@ -96,7 +96,7 @@ std::string name_kind(std::uint32_t kind)
 // The command that writes a record, when one writes exactly its payload.
 std::string record_command(const record& r, std::string& note)
 {
-    const std::string& p = r.payload;
+    const std::string_view p = r.payload;
     if ((r.kind == kind_aplocation && p.size() == 24) || (r.kind == kind_setuploc && p.size() == 40)) {
         const double lat = degrees_of_latitude_record(static_cast<std::int64_t>(get_u64(p, 0)));
         const double lon = degrees_of_longitude_record(get_u64(p, 8));
@@ -111,7 +111,7 @@ std::string record_command(const record& r, std::string& note)
         return text + " )";
     }
     if (r.kind == kind_icao_id && !p.empty() && p.back() == '\0' && p.find('\0') == p.size() - 1)
-        return "ICAO_ID( " + p.substr(0, p.size() - 1) + " )";
+        return "ICAO_ID( " + std::string(p.substr(0, p.size() - 1)) + " )";
     if (r.kind == kind_frequency && p.size() == 8) {
         const auto value = hundred_hertz_of_bcd(get_u32(p, 0));
         const std::uint32_t kind = get_u32(p, 4);

@@ -143,13 +143,13 @@ void put_u64(std::string& out, std::uint64_t v)
     put_u32(out, static_cast<std::uint32_t>(v >> 32));
 }
 
-std::uint16_t get_u16(const std::string& in, std::size_t at)
+std::uint16_t get_u16(std::string_view in, std::size_t at)
 {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at])
                                       | (static_cast<unsigned char>(in[at + 1]) << 8));
 }
 
-std::uint32_t get_u32(const std::string& in, std::size_t at)
+std::uint32_t get_u32(std::string_view in, std::size_t at)
 {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
@@ -157,7 +157,7 @@ std::uint32_t get_u32(const std::string& in, std::size_t at)
     return v;
 }
 
-std::uint64_t get_u64(const std::string& in, std::size_t at)
+std::uint64_t get_u64(std::string_view in, std::size_t at)
 {
     std::uint64_t v = 0;
     for (int i = 7; i >= 0; --i)

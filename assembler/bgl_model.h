@@ -2,6 +2,8 @@
 // The content of an airport directory BGL file, with every value already
 // in the file's units, and the conversions between degrees and those units.
 
+#include "assembler/payload_bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -26,7 +28,7 @@ inline constexpr std::uint32_t name_airport = 0x50001;
 
 struct record {
     std::uint32_t kind = 0;
-    std::string payload;  // the payload bytes as the file holds them
+    payload_bytes payload;  // the payload bytes as the file holds them
     friend bool operator==(const record&, const record&) = default;
 };
 
@@ -97,8 +99,8 @@ std::optional<std::uint32_t> hundred_hertz_of_bcd(std::uint32_t bcd);
 void put_u16(std::string& out, std::uint16_t v);
 void put_u32(std::string& out, std::uint32_t v);
 void put_u64(std::string& out, std::uint64_t v);
-std::uint16_t get_u16(const std::string& in, std::size_t at);
-std::uint32_t get_u32(const std::string& in, std::size_t at);
-std::uint64_t get_u64(const std::string& in, std::size_t at);
+std::uint16_t get_u16(std::string_view in, std::size_t at);
+std::uint32_t get_u32(std::string_view in, std::size_t at);
+std::uint64_t get_u64(std::string_view in, std::size_t at);
 
 }  // namespace zeb::scasm

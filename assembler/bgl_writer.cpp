@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zeb::scasm {
 namespace {
 
@@ -19,7 +23,7 @@ std::string container_bytes(const container& c)
     for (const record& r : c.records) {
         put_u32(body, r.kind);
         put_u32(body, static_cast<std::uint32_t>(r.payload.size()));
-        body += r.payload;
+        body.append(r.payload.data(), r.payload.size());
     }
     put_u32(body, 0);
     put_u32(body, 0);
@@ -67,9 +71,44 @@ std::array<std::uint8_t, 16> file_id(std::string_view bytes)
                                   bytes.substr(id_end)});
 }
 
-std::string bgl_bytes(const bgl_model& model)
+namespace {
+
+// The size of the file, so that its bytes are laid out in one piece.
+std::size_t bgl_size(const bgl_model& model)
+{
+    std::size_t size = header_size + (model.copyright ? model.copyright->size() + 1 : 0);
+    for (const container& c : model.containers) {
+        size += 16 + 8;
+        for (const record& r : c.records)
+            size += 8 + r.payload.size();
+    }
+    for (const name_list& list : model.name_lists) {
+        size += 24;
+        for (const name_entry& e : list.entries)
+            size += 16 + (e.name.size() + 4) / 4 * 4;
+    }
+    return size;
+}
+
+// The records given back are small blocks in the middle of the heap, which
+// the allocator keeps; now and then it is asked to hand their pages back.
+void give_back_now_and_then(std::size_t containers_written)
+{
+#ifdef __GLIBC__
+    if (containers_written % 512 == 511)
+        ::malloc_trim(0);
+#else
+    (void)containers_written;
+#endif
+}
+
+// Lays the model out; with `consumed` (the same model), each container's
+// records are given back once they are written, so the model and the bytes
+// do not both stand in memory whole.
+std::string lay_out(const bgl_model& model, bgl_model* consumed)
 {
     std::string out;
+    out.reserve(bgl_size(model));
     put_u16(out, model.world_set);
     put_u32(out, static_cast<std::uint32_t>(model.north));
     put_u32(out, static_cast<std::uint32_t>(model.south));
@@ -90,9 +129,14 @@ std::string bgl_bytes(const bgl_model& model)
         out += '\0';
     }
     std::map<std::uint32_t, std::uint32_t> offsets;
-    for (const container& c : model.containers) {
+    for (std::size_t i = 0; i < model.containers.size(); ++i) {
+        const container& c = model.containers[i];
         offsets.emplace(c.number, static_cast<std::uint32_t>(out.size()));
         out += container_bytes(c);
+        if (consumed) {
+            std::vector<record>().swap(consumed->containers[i].records);
+            give_back_now_and_then(i);
+        }
     }
     if (!model.name_lists.empty()) {
         const auto list_offset = static_cast<std::uint32_t>(out.size());
@@ -105,6 +149,18 @@ std::string bgl_bytes(const bgl_model& model)
     const auto id = model.id ? *model.id : file_id(out);
     out.replace(file_id_offset, id.size(), reinterpret_cast<const char*>(id.data()), id.size());
     return out;
+}
+
+}  // namespace
+
+std::string bgl_bytes(const bgl_model& model)
+{
+    return lay_out(model, nullptr);
+}
+
+std::string bgl_bytes(bgl_model&& model)
+{
+    return lay_out(model, &model);
 }
 
 }  // namespace zeb::scasm

@@ -163,12 +163,13 @@ struct command {
 
 class parser {
 public:
-    explicit parser(std::string_view source) : text_(source) {}
+    parser(std::string_view source, const progress_report& progress) : text_(source), progress_(progress) {}
 
     assembly run();
 
 private:
     std::string_view text_;
+    const progress_report& progress_;
     std::size_t at_ = 0;
     assembly result_;
     bool too_many_errors_ = false;
@@ -196,8 +197,18 @@ private:
     // Degrees for the box of the header.
     double header_lat_[2] = {0, 0};
     double header_lon_[2] = {0, 0};
-    std::vector<double> position_lats_;
-    std::vector<double> position_lons_;
+    // The extremes of the positions, kept as they come.
+    struct extremes {
+        double lowest = std::numeric_limits<double>::infinity();
+        double highest = -std::numeric_limits<double>::infinity();
+        void take(double v)
+        {
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    };
+    extremes position_lats_;
+    extremes position_lons_;
     // Bounds given as they stand in the file, in place of the box.
     std::optional<std::array<std::uint32_t, 4>> fixed_bounds_;
 
@@ -477,10 +488,10 @@ void parser::position_record(command& c, std::uint32_t kind)
         return error(c, "invalid elevation \"" + std::string(c.parameters[2]) + "\"");
     if (!elevation_range.holds(*elevation))
         return error(c, "elevation out of range (-32768 to 32767 metres): " + std::string(c.parameters[2]));
-    record r{kind, {}};
-    put_u64(r.payload, static_cast<std::uint64_t>(latitude_record(*lat)));
-    put_u64(r.payload, longitude_record(*lon));
-    put_u64(r.payload, static_cast<std::uint64_t>(altitude_record(*elevation)));
+    std::string bytes;
+    put_u64(bytes, static_cast<std::uint64_t>(latitude_record(*lat)));
+    put_u64(bytes, longitude_record(*lon));
+    put_u64(bytes, static_cast<std::uint64_t>(altitude_record(*elevation)));
     if (setup) {
         const auto heading = number(c.parameters[3]);
         if (!heading)
@@ -499,14 +510,14 @@ void parser::position_record(command& c, std::uint32_t kind)
                                             "runway number");
         if (!runway)
             return;
-        put_u32(r.payload, heading_units(*heading));
-        put_u32(r.payload, static_cast<std::uint32_t>(*entry));
-        put_u32(r.payload, static_cast<std::uint32_t>(*type));
-        put_u32(r.payload, static_cast<std::uint32_t>(*runway));
+        put_u32(bytes, heading_units(*heading));
+        put_u32(bytes, static_cast<std::uint32_t>(*entry));
+        put_u32(bytes, static_cast<std::uint32_t>(*type));
+        put_u32(bytes, static_cast<std::uint32_t>(*runway));
     }
-    position_lats_.push_back(*lat);
-    position_lons_.push_back(*lon);
-    result_.model.containers[*open_container_].records.push_back(std::move(r));
+    position_lats_.take(*lat);
+    position_lons_.take(*lon);
+    result_.model.containers[*open_container_].records.push_back({kind, bytes});
 }
 
 void parser::handle(command& c)
@@ -652,6 +663,7 @@ void parser::container_end(command& c)
 {
     if (!open_container_)
         return error(c, "EndC without a Container");
+    result_.model.containers[*open_container_].records.shrink_to_fit();
     open_container_.reset();
 }
 
@@ -659,9 +671,9 @@ void parser::icao_id(command& c)
 {
     if (!in_container(c) || !expect_count(c, 1))
         return;
-    record r{kind_icao_id, std::string(c.parameters[0])};
-    r.payload += '\0';
-    result_.model.containers[*open_container_].records.push_back(std::move(r));
+    std::string bytes(c.parameters[0]);
+    bytes += '\0';
+    result_.model.containers[*open_container_].records.push_back({kind_icao_id, bytes});
 }
 
 void parser::frequency(command& c)
@@ -682,10 +694,10 @@ void parser::frequency(command& c)
     } else {
         return error(c, "unknown frequency kind \"" + std::string(c.parameters[1]) + "\"");
     }
-    record r{kind_frequency, {}};
-    put_u32(r.payload, frequency_bcd(static_cast<std::uint32_t>(*value)));
-    put_u32(r.payload, kind);
-    result_.model.containers[*open_container_].records.push_back(std::move(r));
+    std::string bytes;
+    put_u32(bytes, frequency_bcd(static_cast<std::uint32_t>(*value)));
+    put_u32(bytes, kind);
+    result_.model.containers[*open_container_].records.push_back({kind_frequency, bytes});
 }
 
 void parser::raw_record(command& c)
@@ -698,7 +710,7 @@ void parser::raw_record(command& c)
     auto payload = hex_bytes(c.parameters[1]);
     if (!payload)
         return error(c, "invalid payload: an even number of hexadecimal digits expected");
-    result_.model.containers[*open_container_].records.push_back({*kind, std::move(*payload)});
+    result_.model.containers[*open_container_].records.push_back({*kind, *payload});
 }
 
 void parser::close_open_blocks()
@@ -732,6 +744,7 @@ void parser::name_list_end(command& c)
 {
     if (!open_list_)
         return error(c, "EndNL without a NameList");
+    result_.model.name_lists[*open_list_].entries.shrink_to_fit();
     open_list_.reset();
 }
 
@@ -803,18 +816,10 @@ void parser::finish()
 
     // The box that holds the header's bounds and every position.
     bgl_model& model = result_.model;
-    double north = std::max(header_lat_[0], header_lat_[1]);
-    double south = std::min(header_lat_[0], header_lat_[1]);
-    double east = std::max(header_lon_[0], header_lon_[1]);
-    double west = std::min(header_lon_[0], header_lon_[1]);
-    for (const double lat : position_lats_) {
-        north = std::max(north, lat);
-        south = std::min(south, lat);
-    }
-    for (const double lon : position_lons_) {
-        east = std::max(east, lon);
-        west = std::min(west, lon);
-    }
+    const double north = std::max({header_lat_[0], header_lat_[1], position_lats_.highest});
+    const double south = std::min({header_lat_[0], header_lat_[1], position_lats_.lowest});
+    const double east = std::max({header_lon_[0], header_lon_[1], position_lons_.highest});
+    const double west = std::min({header_lon_[0], header_lon_[1], position_lons_.lowest});
     model.north = latitude_units(north);
     model.south = latitude_units(south);
     model.east = longitude_pseudodegrees(east);
@@ -829,9 +834,18 @@ void parser::finish()
 
 assembly parser::run()
 {
+    constexpr std::size_t progress_step = 1 << 20;
+    std::size_t reported = 0;
     command c;
-    while (!too_many_errors_ && next_command(c))
+    while (!too_many_errors_ && next_command(c)) {
         handle(c);
+        // Nothing before the line being read is looked at again.
+        if (progress_ && at_ - reported >= progress_step) {
+            const std::size_t line_start = text_.rfind('\n', at_ == 0 ? 0 : at_ - 1);
+            progress_(line_start == std::string_view::npos ? 0 : line_start);
+            reported = at_;
+        }
+    }
     finish();
     return std::move(result_);
 }
@@ -859,9 +873,9 @@ std::string error_text(const source_error& error)
     return shown;
 }
 
-assembly parse_source(std::string_view source)
+assembly parse_source(std::string_view source, const progress_report& progress)
 {
-    return parser(source).run();
+    return parser(source, progress).run();
 }
 
 }  // namespace zeb::scasm

@@ -4,6 +4,7 @@
 
 #include "assembler/bgl_model.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,12 @@ struct assembly {
     bool ok() const { return errors.empty(); }
 };
 
-// Reads a source; reading stops after `listed_errors` errors.
-assembly parse_source(std::string_view source);
+// Tells how far reading has come: the source before that position is not
+// looked at again, so its memory may be given back.
+using progress_report = std::function<void(std::size_t position)>;
+
+// Reads a source; reading stops after `listed_errors` errors. `progress`,
+// when given, is told the position now and then.
+assembly parse_source(std::string_view source, const progress_report& progress = {});
 
 }  // namespace zeb::scasm

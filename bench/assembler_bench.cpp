@@ -1,17 +1,18 @@
 // Times the scenery assembler on sources of 75, 7,500 and 75,000 containers
-// (14 SetupLoc lines and the names each) beside `wc -l` on the same files.
-#include "assembler/assemble.h"
+// (14 SetupLoc lines and the names each) beside `wc -l` on the same files,
+// both as whole processes, and reports the assembler's peak memory beside
+// the size of its input.
+#include "bench/process_run.h"
+#include "bench/side_by_side.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
 
 namespace {
 
@@ -35,46 +36,61 @@ std::string source_of(int containers)
     return out + "NameList( 409 )\r\n\r\n" + names + "EndNL\r\n";
 }
 
-double seconds_of(const std::function<void()>& work)
-{
-    const auto start = clock_type::now();
-    work();
-    return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "assembler_bench write N FILE": writes the source of N containers. The
+    // sources are written by such child processes, so that this process
+    // stays small: a child started from it counts its memory as its own
+    // until it starts the program it runs.
+    if (argc == 4 && std::string(argv[1]) == "write") {
+        const std::string text = source_of(std::stoi(argv[2]));
+        std::ofstream(argv[3], std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return 0;
+    }
     const fs::path folder = fs::temp_directory_path() / "zeb-assembler-bench";
     fs::create_directories(folder);
-    double first_per_container = 0;
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const std::string scasm = (self.parent_path() / "scasm").string();
+    std::vector<zeb::bench::pair_to_compare> pairs;
+    std::vector<std::string> largest;
     for (const int containers : {75, 7500, 75000}) {
-        const fs::path source = folder / "source.txt";
-        {
-            const std::string text = source_of(containers);
-            std::ofstream(source, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-        }
+        const fs::path source = folder / ("source" + std::to_string(containers) + ".txt");
+        zeb::bench::run_process({self.string(), "write", std::to_string(containers), source.string()});
         const double bytes = static_cast<double>(fs::file_size(source));
-        const int runs = containers == 75 ? 50 : containers == 7500 ? 3 : 1;
-        double ours = 1e9;
-        double wc = 1e9;
-        for (int i = 0; i < runs; ++i) {
-            ours = std::min(ours, seconds_of([&] {
-                if (!zeb::scasm::assemble_file(source, folder / "out.bgl").ok)
-                    std::abort();
-            }));
-            const std::string command = "wc -l " + source.string() + " > /dev/null";
-            wc = std::min(wc, seconds_of([&] { (void)std::system(command.c_str()); }));
-        }
-        const double per_container = ours / containers * 1e6;
-        if (containers == 75)
-            first_per_container = per_container;
-        std::printf("%6d containers, %10.0f bytes: scasm %8.2f MB/s, %7.2f us/container (x%.2f of the smallest); "
-                    "wc -l %8.2f MB/s; scasm/wc %.2f\n",
-                    containers, bytes, bytes / ours / 1e6, per_container, per_container / first_per_container,
-                    bytes / wc / 1e6, wc / ours);
+        const int iterations = containers == 75 ? 30 : containers == 7500 ? 5 : 2;
+        const std::string size = std::to_string(containers);
+        // Both as whole processes on the same file.
+        auto timed = [bytes](std::vector<std::string> words) {
+            return [bytes, words](benchmark::State& state) {
+                double peak = 0;
+                for (auto _ : state) {
+                    const zeb::bench::process_figures run = zeb::bench::run_process(words);
+                    if (!run.ok)
+                        state.SkipWithError("the program failed");
+                    state.SetIterationTime(run.seconds);
+                    peak = std::max(peak, static_cast<double>(run.peak_kilobytes) * 1024.0);
+                }
+                state.counters["MB/s"] = benchmark::Counter(bytes * static_cast<double>(state.iterations()) / 1e6,
+                                                            benchmark::Counter::kIsRate);
+                state.counters["peak/input"] = peak / bytes;
+            };
+        };
+        benchmark::RegisterBenchmark(("scasm/" + size).c_str(),
+                                     timed({scasm, source.string(), (folder / "out.bgl").string()}))
+            ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("wc_l/" + size).c_str(), timed({"wc", "-l", source.string()}))
+            ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+        pairs.push_back({"scasm/" + size + "/iterations:" + std::to_string(iterations) + "/manual_time",
+                         "wc_l/" + size + "/iterations:" + std::to_string(iterations) + "/manual_time", 0});
     }
+    const int status = zeb::bench::run_side_by_side(argc, argv, pairs, [&](const zeb::bench::collecting_reporter& r) {
+        for (const auto& [name, counters] : r.counters)
+            if (name.rfind("scasm/", 0) == 0 && counters.count("peak/input"))
+                std::printf("%s: peak memory %.2f times the input (target under 2.50: %s)\n", name.c_str(),
+                            counters.at("peak/input"), counters.at("peak/input") < 2.5 ? "met" : "NOT MET");
+    });
     fs::remove_all(folder);
-    return 0;
+    return status;
 }

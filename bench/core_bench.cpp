@@ -1,61 +1,43 @@
-// Times the project file writer and reader and the source writer on a full
-// table (75 airports x 14 runways) beside plain buffered I/O of the same
-// bytes, and prints both figures and their ratio.
+// The project file writer and reader and the source writer on a full table
+// (75 airports x 14 runways), each beside plain I/O of the same bytes: a
+// buffered write, and a write made durable the same way (temporary file,
+// fsync, rename, folder fsync).
 #include "bench/bench_table.h"
-#include "data/file_io.h"
+#include "bench/side_by_side.h"
 #include "data/project_file.h"
 #include "data/session.h"
 #include "scenery/scasm_source.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
 
 namespace {
-
-double micros_of(const std::function<void()>& work)
-{
-    const auto start = clock_type::now();
-    work();
-    return std::chrono::duration<double, std::micro>(clock_type::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Runs both alternately, so that both meet the same machine, and reports
-// the medians and the median of the per-round ratios.
-void compare(const char* what, const std::function<void()>& ours, const std::function<void()>& plain,
-             int rounds = 301)
-{
-    std::vector<double> our_times;
-    std::vector<double> plain_times;
-    std::vector<double> ratios;
-    for (int i = 0; i < rounds; ++i) {
-        our_times.push_back(micros_of(ours));
-        plain_times.push_back(micros_of(plain));
-        ratios.push_back(our_times.back() / plain_times.back());
-    }
-    const double ratio = median(ratios);
-    std::printf("%-22s %9.1f us   plain I/O %9.1f us   ratio %.2f %s\n", what, median(our_times),
-                median(plain_times), ratio, ratio < 3 ? "(under 3x)" : "(OVER 3x)");
-}
 
 void plain_write(const fs::path& path, const std::string& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+void durable_plain_write(const fs::path& path, const std::string& bytes)
+{
+    const fs::path temporary = path.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::write(fd, bytes.data(), bytes.size()) < 0 || ::fsync(fd) != 0)
+        std::perror("write");
+    ::close(fd);
+    std::rename(temporary.c_str(), path.c_str());
+    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
 }
 
 std::size_t plain_read_lines(const fs::path& path)
@@ -81,7 +63,7 @@ std::size_t plain_read_lines(const fs::path& path)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const fs::path folder = fs::temp_directory_path() / "zeb-core-bench";
     fs::create_directories(folder);
@@ -89,22 +71,44 @@ int main()
     s.table = zeb::bench::full_table();
     s.settings.credits = "Scenery made by me";
     const fs::path project = folder / "FULL.ZEB";
-    const fs::path plain = folder / "PLAIN.ZEB";
     const std::string project_bytes = zeb::project_file_text(s.table);
     const std::string source_bytes = zeb::make_scasm_source(s.table, s.settings.credits).text;
-    std::printf("full table: project file %zu bytes, source %zu bytes\n", project_bytes.size(),
-                source_bytes.size());
+    zeb::write_project_file(s.table, project);
+    std::printf("full table: project file %zu bytes, source %zu bytes\n", project_bytes.size(), source_bytes.size());
 
-    compare("write_project_file", [&] { zeb::write_project_file(s.table, project); },
-            [&] { plain_write(plain, project_bytes); });
-    compare("load project file",
-            [&] {
-                zeb::airport_table table;
-                zeb::read_project_file(table, project);
-            },
-            [&] { plain_read_lines(plain); });
-    compare("write_scasm_source", [&] { zeb::write_scasm_source(s); },
-            [&] { plain_write(folder / "plain.src", source_bytes); });
+    auto each = [](auto work) {
+        return [work](benchmark::State& state) {
+            for (auto _ : state)
+                work();
+        };
+    };
+    benchmark::RegisterBenchmark("write_project_file", each([&] { zeb::write_project_file(s.table, project); }))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("plain_write_project", each([&] { plain_write(folder / "PLAIN.ZEB", project_bytes); }))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("durable_plain_write_project",
+                                 each([&] { durable_plain_write(folder / "DURABLE.ZEB", project_bytes); }))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("read_project_file", each([&] {
+                                     zeb::airport_table table;
+                                     zeb::read_project_file(table, project);
+                                     benchmark::DoNotOptimize(table);
+                                 }))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("plain_read_lines", each([&] { benchmark::DoNotOptimize(plain_read_lines(project)); }))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("write_scasm_source", each([&] { zeb::write_scasm_source(s); }))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("durable_plain_write_source",
+                                 each([&] { durable_plain_write(folder / "plain.src", source_bytes); }))
+        ->Unit(benchmark::kMicrosecond);
+
+    const int status = zeb::bench::run_side_by_side(
+        argc, argv,
+        {{"write_project_file", "plain_write_project", 0},
+         {"write_project_file", "durable_plain_write_project", 3},
+         {"read_project_file", "plain_read_lines", 3},
+         {"write_scasm_source", "durable_plain_write_source", 3}});
     fs::remove_all(folder);
-    return 0;
+    return status;
 }

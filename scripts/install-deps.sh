@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   nettle-dev
-  libgtest-dev
+  libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xdg-utils
   locales
