@@ -1,34 +1,30 @@
 // Start-up of the main window against a minimal Qt program that shows a
-// 76 x 7 table, each a whole process that quits once its window shows
-// (wall time and peak memory, side by side), and a save of a full table
-// with the real assembler from the menu command to its end.
+// 76 x 7 table, each a whole process timed from its start to the end of its
+// first paint (wall time and peak memory, side by side), and a save of a
+// full table with the real assembler from the menu command to its end.
 //
-// window_bench            runs the comparison and the save
-// window_bench zebrune    one start of the main window (child process)
-// window_bench minimal    one start of the minimal program (child process)
+// window_bench            runs the benchmarks
+// window_bench zebrune D  one start of the main window (child process)
+// window_bench minimal D  one start of the minimal program (child process)
 #include "app/main_window.h"
-#include "bench/bench_table.h"
 #include "app/qt_toolkit.h"
+#include "bench/bench_table.h"
+#include "bench/process_run.h"
+#include "bench/side_by_side.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTableWidget>
 #include <QTimer>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <spawn.h>
+#include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
 
 namespace {
 
@@ -53,77 +49,45 @@ fs::path self_path()
     return fs::read_symlink("/proc/self/exe");
 }
 
-struct run_result {
-    double milliseconds;
-    long peak_kilobytes;
+// Quits the program once the window has painted for the first time.
+class quit_after_first_paint : public QObject {
+public:
+    explicit quit_after_first_paint(QWidget* window) : window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+            done_ = true;
+            // After the rest of this paint pass.
+            QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool done_ = false;
 };
-
-run_result run_child(const char* mode, const fs::path& folder)
-{
-    const std::string self = self_path().string();
-    const std::string where = folder.string();
-    std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(mode),
-                               const_cast<char*>(where.c_str()), nullptr};
-    const auto start = clock_type::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        std::exit(1);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {std::chrono::duration<double, std::milli>(clock_type::now() - start).count(), usage.ru_maxrss};
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 int start_once(int argc, char** argv, bool zebrune)
 {
     QApplication app(argc, argv);
-    QWidget* shown = nullptr;
     std::unique_ptr<zeb::session> session;
     zeb::qt_toolkit toolkit;
-    std::unique_ptr<zeb::main_window> window;
-    std::unique_ptr<QTableWidget> table;
+    std::unique_ptr<QWidget> shown;
     if (zebrune) {
         session = std::make_unique<zeb::session>(fs::path(argv[2]));
-        window = std::make_unique<zeb::main_window>(*session, toolkit);
-        shown = window.get();
+        shown = std::make_unique<zeb::main_window>(*session, toolkit);
     } else {
-        table = std::make_unique<QTableWidget>(76, 7);
-        shown = table.get();
+        shown = std::make_unique<QTableWidget>(76, 7);
     }
+    quit_after_first_paint watcher(shown.get());
+    app.installEventFilter(&watcher);
+    QTimer::singleShot(20000, &app, [] { QApplication::exit(1); });  // never painted
     shown->show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();
-}
-
-int time_saves(int argc, char** argv, const fs::path& folder)
-{
-    QApplication app(argc, argv);
-    fs::copy_file(self_path().parent_path() / "scasm", folder / "scasm", fs::copy_options::overwrite_existing);
-    fs::create_directories(folder / "scenery");
-    zeb::session session(folder);
-    bench_toolkit toolkit;
-    toolkit.save_path = QString::fromStdString((folder / "FULL.ZEB").string());
-    zeb::main_window window(session, toolkit);
-    session.settings.scenery_folder = (folder / "scenery").string();
-    session.table = zeb::bench::full_table();
-    QAction* save = window.findChild<QAction*>("&Save file");
-    std::vector<double> times;
-    for (int i = 0; i < 21; ++i) {
-        const auto start = clock_type::now();
-        save->trigger();
-        times.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
-    }
-    std::printf("save of a full table (75 x 14) with the real assembler: median %.1f ms, best %.1f ms "
-                "(%s 50 ms), %d message boxes, BGL %s\n",
-                median(times), *std::min_element(times.begin(), times.end()), median(times) < 50 ? "under" : "OVER",
-                toolkit.boxes, fs::exists(folder / "scenery" / "FULL.bgl") ? "written" : "MISSING");
-    return 0;
 }
 
 }  // namespace
@@ -138,22 +102,59 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const fs::path folder = fs::temp_directory_path() / "zeb-window-bench";
     fs::create_directories(folder);
-    std::vector<double> ours_ms, plain_ms, ours_kb, plain_kb;
-    for (int i = 0; i < 15; ++i) {
-        const run_result ours = run_child("zebrune", folder);
-        const run_result plain = run_child("minimal", folder);
-        ours_ms.push_back(ours.milliseconds);
-        plain_ms.push_back(plain.milliseconds);
-        ours_kb.push_back(static_cast<double>(ours.peak_kilobytes));
-        plain_kb.push_back(static_cast<double>(plain.peak_kilobytes));
-    }
-    const double time_ratio = median(ours_ms) / median(plain_ms);
-    const double memory_ratio = median(ours_kb) / median(plain_kb);
-    std::printf("start-up to the shown window: zebrune %.1f ms, minimal Qt table %.1f ms, ratio %.2f (%s 1.5)\n",
-                median(ours_ms), median(plain_ms), time_ratio, time_ratio < 1.5 ? "under" : "OVER");
-    std::printf("peak memory: zebrune %.0f KiB, minimal Qt table %.0f KiB, ratio %.2f (%s 1.5)\n", median(ours_kb),
-                median(plain_kb), memory_ratio, memory_ratio < 1.5 ? "under" : "OVER");
-    const int status = time_saves(argc, argv, folder);
+    const std::string self = self_path().string();
+    auto start = [&](const char* mode) {
+        return [&, mode](benchmark::State& state) {
+            double peak = 0;
+            for (auto _ : state) {
+                const zeb::bench::process_figures run = zeb::bench::run_process({self, mode, folder.string()});
+                if (!run.ok)
+                    state.SkipWithError("the program did not paint");
+                state.SetIterationTime(run.seconds);
+                peak = std::max(peak, static_cast<double>(run.peak_kilobytes));
+            }
+            state.counters["peak_KiB"] = peak;
+        };
+    };
+    benchmark::RegisterBenchmark("zebrune_to_first_paint", start("zebrune"))
+        ->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("minimal_table_to_first_paint", start("minimal"))
+        ->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+    // The save runs in this process, as the program's own menu command.
+    QApplication app(argc, argv);
+    fs::copy_file(self_path().parent_path() / "scasm", folder / "scasm", fs::copy_options::overwrite_existing);
+    fs::create_directories(folder / "scenery");
+    zeb::session session(folder);
+    bench_toolkit toolkit;
+    toolkit.save_path = QString::fromStdString((folder / "FULL.ZEB").string());
+    zeb::main_window window(session, toolkit);
+    session.settings.scenery_folder = (folder / "scenery").string();
+    session.table = zeb::bench::full_table();
+    QAction* save = window.findChild<QAction*>("&Save file");
+    benchmark::RegisterBenchmark("full_save_75x14", [&](benchmark::State& state) {
+        for (auto _ : state)
+            save->trigger();
+        if (toolkit.boxes != 0 || !fs::exists(folder / "scenery" / "FULL.bgl"))
+            state.SkipWithError("the save showed a message or wrote no BGL");
+    })->Iterations(21)->Unit(benchmark::kMillisecond);
+
+    const std::string manual = "/iterations:15/manual_time";
+    const int status = zeb::bench::run_side_by_side(
+        argc, argv, {{"zebrune_to_first_paint" + manual, "minimal_table_to_first_paint" + manual, 1.5}},
+        [&](const zeb::bench::collecting_reporter& r) {
+            const auto ours = r.counters.find("zebrune_to_first_paint" + manual);
+            const auto theirs = r.counters.find("minimal_table_to_first_paint" + manual);
+            if (ours != r.counters.end() && theirs != r.counters.end()) {
+                const double ratio = ours->second.at("peak_KiB") / theirs->second.at("peak_KiB");
+                std::printf("zebrune's peak memory is %.2f times the minimal table's (target under 1.50: %s)\n", ratio,
+                            ratio < 1.5 ? "met" : "NOT MET");
+            }
+            const auto saved = r.seconds.find("full_save_75x14/iterations:21");
+            if (saved != r.seconds.end())
+                std::printf("a full save takes %.1f ms (target under 50 ms: %s)\n", saved->second * 1e3,
+                            saved->second < 0.05 ? "met" : "NOT MET");
+        });
     fs::remove_all(folder);
     return status;
 }
