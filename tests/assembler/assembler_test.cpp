@@ -38,13 +38,15 @@ std::int64_t s64(const std::string& bytes, std::size_t at)
 TEST(Assembler, ExampleFieldByField)
 {
     const std::string bgl = assembled(example_source());
-    const double units_per_degree = 10001750.0 / 90.0;
+    // The expected figures are worked out by hand in exact fractions:
+    // 10 001 750 / 90 meter units per degree of latitude, 2^32 pseudodegrees
+    // per turn of longitude, 2^16 fraction steps in the 8-byte fields.
     // Header: the box of the Header's bounds and every position.
     EXPECT_EQ(get_u16(bgl, 0), 1);
-    EXPECT_EQ(static_cast<std::int32_t>(get_u32(bgl, 2)), std::llround((46 + 31 / 60.0) * units_per_degree));
-    EXPECT_EQ(static_cast<std::int32_t>(get_u32(bgl, 6)), std::llround((46 + 11 / 60.0) * units_per_degree));
-    EXPECT_EQ(get_u32(bgl, 0x0A), static_cast<std::uint32_t>(std::llround((360 - (72 + 30 / 60.0)) / 360 * 4294967296.0)));
-    EXPECT_EQ(get_u32(bgl, 0x0E), static_cast<std::uint32_t>(std::llround((360 - (72 + 50 / 60.0)) / 360 * 4294967296.0)));
+    EXPECT_EQ(static_cast<std::int32_t>(get_u32(bgl, 2)), 5169423);  // N46:31
+    EXPECT_EQ(static_cast<std::int32_t>(get_u32(bgl, 6)), 5132379);  // N46:11
+    EXPECT_EQ(get_u32(bgl, 0x0A), 0xCC71C71CU);                      // W72:30
+    EXPECT_EQ(get_u32(bgl, 0x0E), 0xCC3518A7U);                      // W72:50
     for (std::size_t at = 0x12; at < 0x76; ++at)
         ASSERT_EQ(bgl[at], '\0') << at;
     EXPECT_EQ(get_u32(bgl, 0x76), 0x87654321U);
@@ -61,11 +63,8 @@ TEST(Assembler, ExampleFieldByField)
     std::size_t r = c + 16;
     EXPECT_EQ(get_u32(bgl, r), 0x10001U);
     EXPECT_EQ(get_u32(bgl, r + 4), 24U);
-    const double lat = 46 + 21 / 60.0 + 10 / 3600.0;
-    const double lon = -(72 + 40 / 60.0 + 45.5 / 3600.0);
-    EXPECT_EQ(s64(bgl, r + 8), std::llround(lat * units_per_degree * 65536.0) * 65536);
-    EXPECT_EQ(s64(bgl, r + 8) & 0xFFFF, 0);
-    EXPECT_EQ(get_u64(bgl, r + 16), static_cast<std::uint64_t>(std::llround((1 + lon / 360) * 281474976710656.0)) << 16);
+    EXPECT_EQ(s64(bgl, r + 8), 0x4E99E9F22C0000LL);
+    EXPECT_EQ(get_u64(bgl, r + 16), 0xCC5122DDD7650000ULL);
     EXPECT_EQ(s64(bgl, r + 24), 61LL << 32);
 
     // ICAO_ID, then Frequency in binary-coded decimal.
@@ -81,7 +80,7 @@ TEST(Assembler, ExampleFieldByField)
     r += 16;
     EXPECT_EQ(get_u32(bgl, r), 0x10005U);
     EXPECT_EQ(get_u32(bgl, r + 4), 40U);
-    EXPECT_EQ(get_u32(bgl, r + 8 + 0x18), static_cast<std::uint32_t>(std::llround(47.5 / 360 * 4294967296.0)));
+    EXPECT_EQ(get_u32(bgl, r + 8 + 0x18), 0x21C71C72U);  // 47.5 degrees
     EXPECT_EQ(get_u32(bgl, r + 8 + 0x1C), 1U);
     EXPECT_EQ(get_u32(bgl, r + 8 + 0x20), 0U);
     EXPECT_EQ(get_u32(bgl, r + 8 + 0x24), 5U);
