@@ -5,7 +5,7 @@
 #include "app/toolkit.h"
 #include "geo/failure.h"
 #include "data/session.h"
-#include "editors/airport_list.h"
+#include "app/airport_list.h"
 
 #include <QMainWindow>
 

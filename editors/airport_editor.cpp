@@ -3,7 +3,7 @@
 #include "app/toolkit.h"
 #include "app/widget_helpers.h"
 #include "data/session.h"
-#include "editors/airport_list.h"
+#include "app/airport_list.h"
 #include "editors/coordinate_frame.h"
 #include "editors/runway_editor.h"
 #include "geo/field_rules.h"
