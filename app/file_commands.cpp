@@ -1,6 +1,7 @@
 // The "&File" menu: New, Load, Save and Exit, the unsaved-work question,
 // the file name rules, and the save with its messages.
 #include "app/main_window.h"
+#include "app/busy_pointer.h"
 
 #include "data/project_file.h"
 #include "scenery/save_pipeline.h"

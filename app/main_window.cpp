@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/busy_pointer.h"
 
 #include "app/about_dialog.h"
 #include "data/settings_file.h"

@@ -64,19 +64,6 @@ public:
     }
 };
 
-// Shows the busy pointer for its lifetime, and restores the normal pointer
-// on every path out.
-class busy_pointer {
-public:
-    explicit busy_pointer(toolkit& tk) : tk_(tk) { tk_.set_busy_pointer(true); }
-    ~busy_pointer() { tk_.set_busy_pointer(false); }
-    busy_pointer(const busy_pointer&) = delete;
-    busy_pointer& operator=(const busy_pointer&) = delete;
-
-private:
-    toolkit& tk_;
-};
-
 // Texts of the library (Windows-1252) and of the windows.
 QString from_cp1252(const std::string& text);
 std::string to_cp1252(const QString& text);

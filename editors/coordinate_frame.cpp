@@ -1,6 +1,7 @@
 #include "editors/coordinate_frame.h"
 
 #include "app/toolkit.h"
+#include "app/busy_pointer.h"
 #include "app/widget_helpers.h"
 #include "data/file_io.h"
 #include "data/session.h"
