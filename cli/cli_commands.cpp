@@ -3,6 +3,7 @@
 #include "data/cp1252.h"
 #include "geo/failure.h"
 #include "data/file_io.h"
+#include "data/project_checks.h"
 #include "data/project_file.h"
 #include "data/session.h"
 #include "recorded/dat_reader.h"
@@ -24,7 +25,8 @@ constexpr const char* usage_text =
     "usage: zebrune-cli source PROJECT.ZEB [--credits TEXT]\n"
     "       zebrune-cli project PROJECT.ZEB\n"
     "       zebrune-cli dat FILE.DAT\n"
-    "       zebrune-cli build PROJECT.ZEB [--scenery DIR] [--credits TEXT]\n";
+    "       zebrune-cli build PROJECT.ZEB [--scenery DIR] [--credits TEXT]\n"
+    "       zebrune-cli check PROJECT.ZEB\n";
 
 struct command_line {
     std::string command;
@@ -131,6 +133,7 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
         {"project", {}},
         {"dat", {}},
         {"build", {"--scenery", "--credits"}},
+        {"check", {}},
     };
     const std::optional<command_line> line = parse(args, allowed);
     if (!line) {
@@ -156,6 +159,15 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
         return 1;
     if (line->command == "build")
         return build(s, *line, out, err);
+    if (line->command == "check") {
+        // One line per finding; an error makes the status 1.
+        bool any_error = false;
+        for (const finding& f : check_project(s.table)) {
+            out << terminal_text(finding_line(f)) << '\n';
+            any_error = any_error || f.severity == severity::error;
+        }
+        return any_error ? 1 : 0;
+    }
     if (line->command == "project") {
         out << project_file_text(s.table);
         return 0;

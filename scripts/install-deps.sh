@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  nettle-dev
+  nettle-dev libgeographiclib-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xdg-utils

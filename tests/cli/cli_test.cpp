@@ -250,3 +250,35 @@ TEST(Cli, BuildRefusesANameWithoutZeb)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(Cli, CheckPrintsOneLinePerFindingAndFailsOnAnError)
+{
+    test::temp_folder folder;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, folder / "clean.zeb");
+    const cli_result clean = run({"check", (folder / "clean.zeb").string()}, folder.path());
+    EXPECT_EQ(clean.status, 0) << clean.out;
+
+    table.airport(1).runway(1).latitude = "N00d00m00.0000";
+    table.airport(1).runway(1).longitude = "W000d00m00.0000";
+    table.airport(1).icao_id = "";
+    write_project_file(table, folder / "bad.zeb");
+    const cli_result bad = run({"check", (folder / "bad.zeb").string()}, folder.path());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("note A01 -- no-icao no ICAO ID\n"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("error A01 R01 zero-position runway 05 is still at N00d00m00.0000 W000d00m00.0000\n"),
+              std::string::npos)
+        << bad.out;
+
+    EXPECT_EQ(run({"check"}, folder.path()).status, 2);
+    const cli_result missing = run({"check", (folder / "none.zeb").string()}, folder.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("File not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,34 @@
+#pragma once
+// Positions as degrees, and distances, bearings and a local plane on the
+// WGS84 ellipsoid (GeographicLib).
+
+#include <string_view>
+
+namespace zeb {
+
+struct geo_position {
+    double latitude = 0;   // degrees, north positive
+    double longitude = 0;  // degrees, east positive
+};
+
+// The degrees that a latitude text (N45d30m15.1200) and a longitude text
+// (W073d45m30.4999) give, read by position like every reader of them.
+double latitude_degrees(std::string_view latitude);
+double longitude_degrees(std::string_view longitude);
+geo_position position_of(std::string_view latitude, std::string_view longitude);
+
+// The distance in metres between two positions, along the ellipsoid.
+double distance_metres(const geo_position& a, const geo_position& b);
+
+// The difference of two headings in degrees, from 0 to 180.
+double heading_difference(double a, double b);
+
+// Metres east (x) and north (y) of `centre` on the azimuthal equidistant
+// plane about it, in which distances from the centre are true.
+struct plane_point {
+    double x = 0;
+    double y = 0;
+};
+plane_point local_plane(const geo_position& centre, const geo_position& point);
+
+}  // namespace zeb
