@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "app/busy_pointer.h"
 
+#include "app/check_window.h"
+#include "data/project_checks.h"
 #include "data/project_file.h"
 #include "scenery/save_pipeline.h"
 
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -142,6 +146,18 @@ void main_window::save_file_command()
     }
 }
 
+void main_window::check_project_command()
+{
+    check_window window(check_project(session_.table), this);
+    connect(&window, &check_window::open_wanted, this, [this](int airport, int runway) {
+        if (!session_.table.airport(airport).used())
+            return;
+        session_.current_airport = static_cast<std::int16_t>(airport);
+        emit airport_editor_wanted(runway);
+    });
+    tk_.show_modal(window);
+}
+
 void main_window::exit_program()
 {
     if (!may_drop_work("Start with a new airport"))
@@ -178,6 +194,18 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         warning_->setEnabled(true);
         warning_->setVisible(true);
     }
+    // Errors of the checks are offered, never a block on the save.
+    const std::vector<finding> findings = check_project(session_.table);
+    const auto errors = std::count_if(findings.begin(), findings.end(),
+                                      [](const finding& f) { return f.severity == severity::error; });
+    if (errors > 0
+        && tk_.message_box(this, {QString("The project was saved, but the checks found %1 error%2.\r\nDo you want to "
+                                          "see the findings?")
+                                      .arg(errors)
+                                      .arg(errors == 1 ? "" : "s"),
+                                  "Check project", box_buttons::yes_no, box_icon::question, true})
+               == box_answer::yes)
+        check_project_command();
 }
 
 }  // namespace zeb

@@ -45,6 +45,9 @@ public:
     void load_file();
     void save_file_command();
     void exit_program();
+    // Shows the findings of the project checks; a double click opens the
+    // airport editor on the finding's airport (and its runway).
+    void check_project_command();
 
     // Replaces the table by a project file's content.
     void load_airport(const std::string& file_name, const std::filesystem::path& fileandpath);
@@ -54,8 +57,9 @@ public:
 
 
 signals:
-    // The airport editor is wanted for `current_airport`.
-    void airport_editor_wanted();
+    // The airport editor is wanted for `current_airport`; with a runway
+    // slot other than 0, the runway editor on that runway too.
+    void airport_editor_wanted(int runway = 0);
     // "Program &Setup" and "&Help" were chosen.
     void setup_wanted();
     void help_wanted();

@@ -292,9 +292,20 @@ void airport_editor::verify_and_exit()
     accept();
 }
 
-void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent)
+void airport_editor::open_runway(int slot)
+{
+    if (slot < 1 || slot > runway_slots || !session_.table.airport(session_.current_airport).runway(slot).used())
+        return;
+    grid_->selectRow(slot - 1);
+    session_.current_runway = static_cast<std::int16_t>(slot);
+    open_runway_editor();
+}
+
+void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, int runway)
 {
     airport_editor editor(s, tk, list, parent);
+    if (runway != 0)
+        QMetaObject::invokeMethod(&editor, [&editor, runway] { editor.open_runway(runway); }, Qt::QueuedConnection);
     tk.show_modal(editor);
 }
 

@@ -33,6 +33,8 @@ public:
     void show_runway_row(int slot);
     // Checks the names and the ATIS; shows at most one message.
     bool check();
+    // Opens the runway editor on a runway slot in use, as a click on its row.
+    void open_runway(int slot);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,7 +61,9 @@ private:
     void verify_and_exit();
 };
 
-// Opens the airport editor for the session's current airport, modally.
-void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent);
+// Opens the airport editor for the session's current airport, modally;
+// with `runway` other than 0, the runway editor on that runway once the
+// airport editor stands.
+void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, int runway = 0);
 
 }  // namespace zeb

@@ -3,7 +3,10 @@
 #include "support/window_fixture.h"
 
 #include <QGroupBox>
+#include <QApplication>
+#include <QDialog>
 #include <QListWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,7 @@ TEST(FileCommands, SaveOutcomes)
         test::put_example_airport(f.s.table, 1);
         test::put_example_airport(f.s.table, 2);
         f.s.table.airport(2).runway(1) = runway_entry{};
+        f.s.table.airport(2).icao_id = "ZZQB";  // no check error, so no question after the save
         f.s.dirty = true;
         for (const QString& text : r.boxes)
             f.tk.expect_box(text);
@@ -226,6 +230,69 @@ TEST(FileCommands, SaveOutcomes)
             EXPECT_EQ(f.tk.boxes[1].caption, "Zebrune v1.0");
         }
     }
+}
+
+TEST(FileCommands, ChecksAreOfferedAfterASaveWithErrors)
+{
+    for (const box_answer answer : {box_answer::no, box_answer::yes}) {
+        window_fixture f;
+        f.start();
+        f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+        f.s.settings.scenery_folder = f.folder.path().string();
+        test::put_example_airport(f.s.table, 1);
+        test::put_example_airport(f.s.table, 2);  // the same ICAO ID: an error
+        f.s.dirty = true;
+        f.tk.expect_save(chosen(f.folder / "MYAPT.ZEB"));
+        f.tk.expect_box("The project was saved, but the checks found 1 error.\r\nDo you want to see the findings?",
+                        answer);
+        if (answer == box_answer::yes)
+            f.tk.expect_modal([](QDialog& d) {
+                EXPECT_EQ(d.objectName(), "check");
+                d.reject();
+            });
+        f.trigger("&Save file");
+        EXPECT_FALSE(f.s.dirty);  // saved all the same
+        EXPECT_TRUE(fs::exists(f.folder / "MYAPT.ZEB"));
+    }
+}
+
+TEST(FileCommands, CheckProjectListsTheFindingsAndOpensTheRunway)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.s.table.airport(1).runway(1).heading = 200;  // runway 05 pointing 200 degrees
+    f.window->show_data();
+    f.tk.expect_modal([&](QDialog& d) {
+        auto* list = d.findChild<QTreeWidget*>("check_list");
+        ASSERT_NE(list, nullptr);
+        QTreeWidgetItem* heading = nullptr;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(3) == "heading-number")
+                heading = list->topLevelItem(i);
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(0), "warning");
+        EXPECT_EQ(heading->text(1), "A01");
+        EXPECT_EQ(heading->text(2), "R01");
+        EXPECT_TRUE(heading->text(4).startsWith("runway 05 stands for 50 degrees, its heading is 200"));
+        // A double click opens the airport editor, then the runway editor on that runway.
+        f.tk.expect_modal([&](QDialog& airport) {
+            EXPECT_EQ(airport.objectName(), "airport");
+            f.tk.expect_modal([&](QDialog& runway) {
+                EXPECT_EQ(runway.objectName(), "runway");
+                EXPECT_EQ(f.s.current_runway, 1);
+                runway.reject();
+            });
+            QApplication::processEvents();  // the queued opening of the runway editor
+            airport.reject();
+        });
+        list->scrollToItem(heading);
+        const QRect place = list->visualItemRect(heading);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    });
+    f.trigger("&Check project");
+    EXPECT_EQ(f.tk.modal_windows, (std::vector<QString>{"check", "airport", "runway"}));
 }
 
 TEST(FileCommands, SaveFailureIsReported)
