@@ -51,28 +51,6 @@ bool is_helipad(const runway_entry& r)
     return r.runway_type.str() == "4";
 }
 
-// The designator of a runway end as its sign reads: "05", "23L", "H".
-std::string designator(const runway_entry& r)
-{
-    if (is_helipad(r))
-        return "H";
-    static const char* const suffixes[] = {"", "L", "R", "C"};
-    const double type = text_value(r.runway_type.str());
-    const std::string suffix = type >= 0 && type <= 3 ? suffixes[static_cast<int>(type)] : "";
-    return zero_padded(r.runway_number, 2) + suffix;
-}
-
-// Whether two ends are the two ends of one runway: numbers 18 apart, L
-// opposite R, C opposite C, a plain end opposite a plain one.
-bool reciprocal(const runway_entry& a, const runway_entry& b)
-{
-    if (is_helipad(a) || is_helipad(b) || std::abs(a.runway_number - b.runway_number) != 18)
-        return false;
-    const std::string ta = a.runway_type.str();
-    const std::string tb = b.runway_type.str();
-    return (ta == "1" && tb == "2") || (ta == "2" && tb == "1") || (ta == tb && (ta == "0" || ta == "3"));
-}
-
 class checker {
 public:
     explicit checker(const airport_table& table) : table_(table) {}
@@ -82,6 +60,13 @@ public:
         for (int a = 1; a <= airport_slots; ++a)
             if (table_.airport(a).used())
                 airport(a);
+        return std::move(found_);
+    }
+
+    std::vector<finding> run_one(int a)
+    {
+        if (table_.airport(a).used())
+            airport(a);
         return std::move(found_);
     }
 
@@ -137,7 +122,7 @@ private:
         const airport_entry& ap = table_.airport(a);
         const runway_entry& rw = ap.runway(r);
         const geo_position here = position_of(rw.latitude, rw.longitude);
-        const std::string name = "runway " + designator(rw);
+        const std::string name = "runway " + runway_designator(rw);
         if (at_zero(here))
             add(severity::error, a, r, "zero-position", name + " is still at " + std::string(zero_latitude) + " "
                                                             + zero_longitude);
@@ -153,12 +138,12 @@ private:
         }
         for (int other = r + 1; other <= runway_slots; ++other) {
             const runway_entry& o = ap.runway(other);
-            if (!o.used() || !reciprocal(rw, o))
+            if (!o.used() || !reciprocal_ends(rw, o))
                 continue;
             const double off = 180.0 - heading_difference(rw.heading, o.heading);
             if (off > reciprocal_tolerance)
                 add(severity::warning, a, r, "reciprocal-ends",
-                    "ends " + designator(rw) + " and " + designator(o) + " (" + slot_text('R', other) + ") are "
+                    "ends " + runway_designator(rw) + " and " + runway_designator(o) + " (" + slot_text('R', other) + ") are "
                         + fixed(off, 1) + " degrees from opposite, more than 10");
         }
         for (int other = 1; other < r; ++other) {
@@ -184,6 +169,30 @@ private:
 std::vector<finding> check_project(const airport_table& table)
 {
     return checker(table).run();
+}
+
+std::vector<finding> check_airport(const airport_table& table, int slot)
+{
+    return checker(table).run_one(slot);
+}
+
+std::string runway_designator(const runway_entry& r)
+{
+    if (is_helipad(r))
+        return "H";
+    static const char* const suffixes[] = {"", "L", "R", "C"};
+    const double type = text_value(r.runway_type.str());
+    const std::string suffix = type >= 0 && type <= 3 ? suffixes[static_cast<int>(type)] : "";
+    return zero_padded(r.runway_number, 2) + suffix;
+}
+
+bool reciprocal_ends(const runway_entry& a, const runway_entry& b)
+{
+    if (is_helipad(a) || is_helipad(b) || std::abs(a.runway_number - b.runway_number) != 18)
+        return false;
+    const std::string ta = a.runway_type.str();
+    const std::string tb = b.runway_type.str();
+    return (ta == "1" && tb == "2") || (ta == "2" && tb == "1") || (ta == tb && (ta == "0" || ta == "3"));
 }
 
 const char* severity_name(severity s)

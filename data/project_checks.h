@@ -29,9 +29,17 @@ inline constexpr double nearest_setup_locations_metres = 3;
 inline constexpr double nearest_airports_metres = 1000;
 inline constexpr double elevation_step_metres = 300;
 
+// The designator of a runway end as its sign reads: "05", "23L", "H".
+std::string runway_designator(const runway_entry& r);
+// Whether two setup locations are the two ends of one runway: numbers 18
+// apart, L opposite R, C opposite C, a plain end opposite a plain one.
+bool reciprocal_ends(const runway_entry& a, const runway_entry& b);
+
 // Every finding of the table, by airport slot, then runway slot, in the
 // order of the rules within each.
 std::vector<finding> check_project(const airport_table& table);
+// The findings of one airport slot in use (an empty list for a free one).
+std::vector<finding> check_airport(const airport_table& table, int slot);
 
 // "error", "warning" or "note".
 const char* severity_name(zeb::severity s);

@@ -2,9 +2,11 @@
 
 #include "app/toolkit.h"
 #include "app/widget_helpers.h"
+#include "data/project_checks.h"
 #include "data/session.h"
 #include "app/airport_list.h"
 #include "editors/coordinate_frame.h"
+#include "editors/plan_view.h"
 #include "editors/runway_editor.h"
 #include "geo/field_rules.h"
 #include "geo/numbers.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -76,8 +79,33 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
 
     grid_ = make_slot_list(this, runway_slots, {"Runway Id", "Latitude", "Longitude", "Elevation", "Heading"},
                            {250, 900, 1800, 1900, 1300, 1300}, {1, 2});
-    layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { row_clicked(row + 1); });
+    // The plan beside the runway list, in a splitter the user can size.
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("plan_splitter");
+    splitter->addWidget(grid_);
+    auto* plan_pane = new QWidget(splitter);
+    auto* plan_layout = new QVBoxLayout(plan_pane);
+    plan_layout->setContentsMargins(0, 0, 0, 0);
+    plan_ = new plan_view(plan_pane);
+    plan_layout->addWidget(plan_, 1);
+    auto* plan_bottom = new QHBoxLayout;
+    plan_findings_ = new QLabel(plan_pane);
+    plan_findings_->setObjectName("plan_findings");
+    auto* fit = new QPushButton("Fit", plan_pane);
+    fit->setObjectName("plan_fit");
+    fit->setAutoDefault(false);
+    plan_bottom->addWidget(plan_findings_, 1);
+    plan_bottom->addWidget(fit);
+    plan_layout->addLayout(plan_bottom);
+    splitter->addWidget(plan_pane);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter, 1);
+    connect(fit, &QPushButton::clicked, plan_, &plan_view::fit);
+    connect(plan_, &plan_view::findings_changed, plan_findings_, &QLabel::setText);
+    connect(plan_, &plan_view::runway_clicked, this, [this](int slot) { grid_->selectRow(slot - 1); });
+    connect(plan_, &plan_view::runway_activated, this, [this](int slot) { row_clicked(slot); });
 
     auto* bottom = new QHBoxLayout;
     auto* verify = new QPushButton("Verify and exit", this);
@@ -118,6 +146,11 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
     resize(size);
     watch_typing(this, typed_);
     connect(copy_, &QPushButton::clicked, this, [this] { typed_ = true; });
+    // The plan follows the position fields as they are typed.
+    for (QLineEdit* edit : position_->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, &airport_editor::show_plan);
+    for (QComboBox* hemisphere : position_->findChildren<QComboBox*>())
+        connect(hemisphere, &QComboBox::currentIndexChanged, this, &airport_editor::show_plan);
     text_[1]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -162,6 +195,23 @@ void airport_editor::show_data()
     for (int slot = 1; slot <= runway_slots; ++slot)
         show_runway_row(slot);
     fit_slot_columns(grid_);
+    show_plan();
+}
+
+void airport_editor::show_plan()
+{
+    if (!plan_)
+        return;
+    airport_entry shown = session_.table.airport(session_.current_airport);
+    const std::string latitude = position_->latitude_text();
+    const std::string longitude = position_->longitude_text();
+    // A new airport has no stored reference yet: the fields give it.
+    if (shown.latitude.str() == zero_latitude && shown.longitude.str() == zero_longitude) {
+        shown.latitude = latitude;
+        shown.longitude = longitude;
+    }
+    plan_->show_airport(shown, check_airport(session_.table, session_.current_airport),
+                        std::make_pair(latitude, longitude));
 }
 
 bool airport_editor::check()
@@ -236,6 +286,7 @@ void airport_editor::open_runway_editor()
     connect(&editor, &runway_editor::stored, this, [this](int slot) {
         show_runway_row(slot);
         fit_slot_columns(grid_);
+        show_plan();
     });
     tk_.show_modal(editor);
 }

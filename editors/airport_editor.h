@@ -7,6 +7,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -15,6 +16,7 @@ class QTableWidget;
 namespace zeb {
 
 class coordinate_frame;
+class plan_view;
 class airport_list;
 class session;
 class toolkit;
@@ -52,6 +54,12 @@ private:
     QPushButton* add_runway_ = nullptr;
     QPushButton* copy_ = nullptr;
     QTableWidget* grid_ = nullptr;
+    plan_view* plan_ = nullptr;
+    QLabel* plan_findings_ = nullptr;
+
+    // Draws the airport on the plan again: its runways as stored, its
+    // reference as the position fields hold it.
+    void show_plan();
 
     void fill_fields(int slot);
     void mode_clicked(int mode);

@@ -1,0 +1,264 @@
+#include "editors/plan_view.h"
+
+#include "app/toolkit.h"
+#include "geo/geodesy.h"
+#include "geo/numbers.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeb {
+namespace {
+
+constexpr double metres_per_foot = 0.3048;
+
+QColor colour_of(std::optional<severity> worst)
+{
+    if (worst == severity::error)
+        return QColor(200, 30, 30);
+    if (worst == severity::warning)
+        return QColor(230, 140, 0);
+    return QColor(30, 90, 200);
+}
+
+QPointF scene_point(const plane_point& p)
+{
+    return {p.x, -p.y};  // north up
+}
+
+template <typename Item>
+Item* tagged(Item* item, const char* kind, int slot = 0)
+{
+    item->setData(0, QString(kind));
+    item->setData(1, slot);
+    return item;
+}
+
+// A cross of a few pixels, whatever the zoom.
+QGraphicsPathItem* cross(const QPointF& at, const QColor& colour)
+{
+    QPainterPath path;
+    path.moveTo(-8, 0);
+    path.lineTo(8, 0);
+    path.moveTo(0, -8);
+    path.lineTo(0, 8);
+    auto* item = new QGraphicsPathItem(path);
+    item->setPen(QPen(colour, 2));
+    item->setPos(at);
+    item->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    return item;
+}
+
+}  // namespace
+
+plan_view::plan_view(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(this))
+{
+    setObjectName("plan");
+    setScene(scene_);
+    setRenderHint(QPainter::Antialiasing);
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setMinimumSize(220, 200);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setBackgroundBrush(QColor(236, 242, 232));
+}
+
+void plan_view::show_airport(const airport_entry& airport, const std::vector<finding>& findings,
+                             std::optional<std::pair<std::string, std::string>> edited)
+{
+    scene_->clear();
+    const geo_position reference = position_of(airport.latitude, airport.longitude);
+    // The box of the points (zero-sized rectangles do not unite in Qt).
+    double left = 0, right = 0, top = 0, bottom = 0;
+    auto take = [&](const QPointF& p) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    };
+    scene_->addItem(tagged(cross({0, 0}, Qt::black), plan_reference));
+    if (edited) {
+        const QPointF at = scene_point(local_plane(reference, position_of(edited->first, edited->second)));
+        if (std::hypot(at.x(), at.y()) > 0.01) {
+            scene_->addItem(tagged(cross(at, QColor(0, 150, 150)), plan_edited));
+            take(at);
+        }
+    }
+
+    int warnings = 0;
+    int errors = 0;
+    for (const finding& f : findings) {
+        errors += f.severity == severity::error ? 1 : 0;
+        warnings += f.severity == severity::warning ? 1 : 0;
+    }
+    std::vector<QPointF> points(runway_slots + 1);
+    for (int r = 1; r <= runway_slots; ++r) {
+        const runway_entry& rw = airport.runway(r);
+        if (!rw.used())
+            continue;
+        points[static_cast<std::size_t>(r)] = scene_point(local_plane(reference, position_of(rw.latitude, rw.longitude)));
+    }
+    // The strips first, under the markers.
+    for (int r = 1; r <= runway_slots; ++r)
+        for (int other = r + 1; other <= runway_slots; ++other)
+            if (airport.runway(r).used() && airport.runway(other).used()
+                && reciprocal_ends(airport.runway(r), airport.runway(other))) {
+                auto* strip = scene_->addLine(QLineF(points[static_cast<std::size_t>(r)],
+                                                     points[static_cast<std::size_t>(other)]),
+                                              [] {
+                                                  QPen pen(QColor(120, 120, 120), 7, Qt::SolidLine, Qt::FlatCap);
+                                                  pen.setCosmetic(true);  // 7 pixels wide at any zoom
+                                                  return pen;
+                                              }());
+                tagged(strip, plan_strip, r);
+                strip->setZValue(-1);
+            }
+    for (int r = 1; r <= runway_slots; ++r) {
+        const runway_entry& rw = airport.runway(r);
+        if (!rw.used())
+            continue;
+        const QPointF at = points[static_cast<std::size_t>(r)];
+        take(at);
+        std::optional<severity> worst;
+        QString notes;
+        for (const finding& f : findings)
+            if (f.runway == r) {
+                if (!worst || f.severity < *worst)
+                    worst = f.severity;
+                notes += "\n" + from_cp1252(f.message);
+            }
+        // An aircraft position: a dot with an arrow along the heading.
+        QPolygonF arrow;
+        arrow << QPointF(0, -22) << QPointF(5, -12) << QPointF(1.5, -12) << QPointF(1.5, 0) << QPointF(-1.5, 0)
+              << QPointF(-1.5, -12) << QPointF(-5, -12);
+        auto* marker = new QGraphicsPolygonItem(arrow);
+        marker->setBrush(colour_of(worst));
+        marker->setPen(Qt::NoPen);
+        marker->setPos(at);
+        marker->setRotation(rw.heading);
+        marker->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+        auto* dot = new QGraphicsEllipseItem(-4, -4, 8, 8, marker);
+        dot->setBrush(colour_of(worst));
+        dot->setPen(QPen(Qt::white, 1));
+        const double feet = rw.elev_unit.str() == "0" ? rw.elevation / metres_per_foot : rw.elevation;
+        marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4 %5 (%6 ft)\nHeading %7")
+                               .arg(QString::fromStdString(runway_designator(rw)), from_cp1252(rw.latitude.str()),
+                                    from_cp1252(rw.longitude.str()))
+                               .arg(rw.elevation)
+                               .arg(rw.elev_unit.str() == "0" ? "m" : "ft")
+                               .arg(std::lround(feet))
+                               .arg(from_cp1252(real_text(rw.heading)))
+                           + notes);
+        scene_->addItem(tagged(marker, plan_marker, r));
+        auto* label = new QGraphicsSimpleTextItem(QString::fromStdString(runway_designator(rw)));
+        label->setPos(at);
+        label->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+        // On the side away from the arrow.
+        const double turn = rw.heading * M_PI / 180.0;
+        const QRectF text = label->boundingRect();
+        label->setTransform(QTransform::fromTranslate(-std::sin(turn) * 16 - text.width() / 2,
+                                                      std::cos(turn) * 16 - text.height() / 2));
+        label->setBrush(colour_of(worst).darker(150));
+        scene_->addItem(tagged(label, plan_label, r));
+    }
+    points_ = QRectF(QPointF(left, top), QPointF(right, bottom));
+    findings_text_ = errors == 0 && warnings == 0 ? QString("no findings")
+                                                  : QString("%1 error%2, %3 warning%4")
+                                                        .arg(errors)
+                                                        .arg(errors == 1 ? "" : "s")
+                                                        .arg(warnings)
+                                                        .arg(warnings == 1 ? "" : "s");
+    emit findings_changed(findings_text_);
+    if (!user_moved_)
+        fit();
+}
+
+void plan_view::fit()
+{
+    user_moved_ = false;
+    // At least 400 m across, with room for the markers around the points.
+    QRectF area = points_;
+    const double side = std::max({area.width(), area.height(), 400.0});
+    area = QRectF(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side)).adjusted(-side * 0.15, -side * 0.15,
+                                                                                            side * 0.15, side * 0.15);
+    scene_->setSceneRect(area.adjusted(-side * 4, -side * 4, side * 4, side * 4));
+    fitInView(area, Qt::KeepAspectRatio);
+}
+
+void plan_view::wheelEvent(QWheelEvent* event)
+{
+    const double factor = std::pow(1.0015, event->angleDelta().y());
+    scale(factor, factor);
+    user_moved_ = true;
+    event->accept();
+}
+
+int plan_view::runway_at(const QPoint& where) const
+{
+    for (const QGraphicsItem* item : items(where)) {
+        const QGraphicsItem* top = item->parentItem() ? item->parentItem() : item;
+        if (top->data(0).toString() == plan_marker)
+            return top->data(1).toInt();
+    }
+    return 0;
+}
+
+void plan_view::mousePressEvent(QMouseEvent* event)
+{
+    if (const int slot = runway_at(event->position().toPoint()); slot != 0 && event->button() == Qt::LeftButton)
+        emit runway_clicked(slot);
+    else
+        user_moved_ = true;  // a drag pans
+    QGraphicsView::mousePressEvent(event);
+}
+
+void plan_view::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (const int slot = runway_at(event->position().toPoint()); slot != 0 && event->button() == Qt::LeftButton) {
+        emit runway_activated(slot);
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void plan_view::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (!user_moved_)
+        fit();
+}
+
+void plan_view::drawForeground(QPainter* painter, const QRectF&)
+{
+    // A scale bar of a round length, about a quarter of the view wide.
+    const double metres_per_pixel = 1.0 / transform().m11();
+    if (!(metres_per_pixel > 0) || !std::isfinite(metres_per_pixel))
+        return;
+    const double wanted = metres_per_pixel * viewport()->width() / 4;
+    const double step = std::pow(10.0, std::floor(std::log10(wanted)));
+    const double metres = wanted >= 5 * step ? 5 * step : wanted >= 2 * step ? 2 * step : step;
+    const double pixels = metres / metres_per_pixel;
+    painter->save();
+    painter->resetTransform();
+    const QPointF left(12, viewport()->height() - 14);
+    painter->setPen(QPen(Qt::black, 2));
+    painter->drawLine(left, left + QPointF(pixels, 0));
+    painter->drawLine(left + QPointF(0, -4), left + QPointF(0, 4));
+    painter->drawLine(left + QPointF(pixels, -4), left + QPointF(pixels, 4));
+    painter->drawText(left + QPointF(0, -6), QString("%1 m  %2 ft").arg(metres).arg(std::lround(metres / metres_per_foot)));
+    painter->drawText(QPointF(viewport()->width() - 20, 18), "N");
+    painter->restore();
+}
+
+}  // namespace zeb

@@ -1,0 +1,64 @@
+#pragma once
+// The plan of one airport: its reference position as a cross, each setup
+// location in use as a marker with an arrow along its heading and the label
+// of its runway ("05", "23L", "H"), the two ends of one runway joined as a
+// strip, north up, a scale bar. Positions lie on the azimuthal equidistant
+// plane about the reference, in metres. The wheel zooms about the pointer,
+// dragging pans; findings of the checks colour their markers.
+
+#include "data/airport_table.h"
+#include "data/project_checks.h"
+
+#include <QGraphicsView>
+
+#include <optional>
+#include <vector>
+
+class QGraphicsScene;
+
+namespace zeb {
+
+class plan_view : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    explicit plan_view(QWidget* parent);
+
+    // Draws an airport; `edited` is the reference being typed in the
+    // position fields, drawn in another colour where it differs.
+    void show_airport(const airport_entry& airport, const std::vector<finding>& findings,
+                      std::optional<std::pair<std::string, std::string>> edited = std::nullopt);
+    // Fits the view to the airport's points.
+    void fit();
+    // The text under the plan: "2 warnings", "no findings".
+    QString findings_text() const { return findings_text_; }
+
+signals:
+    void runway_clicked(int slot);
+    void runway_activated(int slot);
+    void findings_changed(const QString& text);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QGraphicsScene* scene_ = nullptr;
+    QRectF points_;  // the bounding box of the points, in scene metres
+    QString findings_text_;
+    bool user_moved_ = false;  // zoomed or panned since the last fit
+
+    int runway_at(const QPoint& where) const;
+};
+
+// Item kinds that the plan's items carry as data 0, and the runway slot as data 1.
+inline constexpr const char* plan_reference = "reference";
+inline constexpr const char* plan_edited = "edited";
+inline constexpr const char* plan_marker = "marker";
+inline constexpr const char* plan_label = "label";
+inline constexpr const char* plan_strip = "strip";
+
+}  // namespace zeb

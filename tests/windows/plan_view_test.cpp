@@ -1,0 +1,171 @@
+#include "editors/plan_view.h"
+#include "support/window_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+using test::in;
+using test::window_fixture;
+
+// Lakeside Field with the ends 05 and 23 of one runway, 14L, and a helipad.
+// The ends lie on the reference's meridian, 30" of latitude south and
+// north: 926.3 m along the meridian at 46 degrees (the meridian arc per
+// minute there is 1852.51 m), so their places on the plan are known
+// without the projection.
+void put_plan_airport(airport_table& table)
+{
+    airport_entry& a = table.airport(1);
+    a.in_use = "Y";
+    a.description = "Lakeside Field";
+    a.region = "North America";
+    a.country = "Canada";
+    a.city = "Trois-Rivieres";
+    a.icao_id = "ZZQA";
+    a.latitude = "N46d21m10.0000";
+    a.longitude = "W072d40m45.5000";
+    a.elevation = 199;
+    const struct { const char* lat; const char* lon; double heading; int number; const char* type; } ends[] = {
+        {"N46d20m40.0000", "W072d40m45.5000", 0, 36, "0"},
+        {"N46d21m40.0000", "W072d40m45.5000", 180, 18, "0"},
+        {"N46d21m00.0000", "W072d40m20.0000", 140, 14, "1"},
+        {"N46d21m15.0000", "W072d41m00.0000", 0, 1, "4"},
+    };
+    for (int r = 1; r <= 4; ++r) {
+        runway_entry& rw = a.runway(r);
+        rw.in_use = "Y";
+        rw.latitude = ends[r - 1].lat;
+        rw.longitude = ends[r - 1].lon;
+        rw.heading = ends[r - 1].heading;
+        rw.runway_number = static_cast<std::int16_t>(ends[r - 1].number);
+        rw.runway_type = ends[r - 1].type;
+        rw.elevation = 199;
+    }
+}
+
+std::vector<QGraphicsItem*> of_kind(plan_view& plan, const char* kind)
+{
+    std::vector<QGraphicsItem*> found;
+    for (QGraphicsItem* item : plan.scene()->items())
+        if (item->data(0).toString() == kind)
+            found.push_back(item);
+    std::sort(found.begin(), found.end(), [](QGraphicsItem* a, QGraphicsItem* b) { return a->data(1).toInt() < b->data(1).toInt(); });
+    return found;
+}
+
+void open_plan_airport(window_fixture& f, std::function<void(QDialog&, plan_view&)> inside)
+{
+    f.start();
+    put_plan_airport(f.s.table);
+    f.window->show_data();
+    f.tk.expect_modal([&](QDialog& d) {
+        auto* plan = in<plan_view>(d, "plan");
+        ASSERT_NE(plan, nullptr);
+        inside(d, *plan);
+        if (d.isVisible())
+            d.reject();
+    });
+    f.click_row(1);
+}
+
+TEST(PlanView, DrawsTheReferenceTheEndsTheStripAndTheLabels)
+{
+    window_fixture f;
+    open_plan_airport(f, [](QDialog& d, plan_view& plan) {
+        ASSERT_EQ(of_kind(plan, plan_reference).size(), 1U);
+        EXPECT_EQ(of_kind(plan, plan_reference)[0]->pos(), QPointF(0, 0));
+        const auto markers = of_kind(plan, plan_marker);
+        ASSERT_EQ(markers.size(), 4U);
+        // North up, in metres: 30" south and north along the meridian.
+        EXPECT_NEAR(markers[0]->pos().x(), 0.0, 0.01);
+        EXPECT_NEAR(markers[0]->pos().y(), 926.26, 0.5);
+        EXPECT_NEAR(markers[1]->pos().y(), -926.26, 0.5);
+        // 14L lies east (x > 0) and south (y > 0); the helipad west and north.
+        EXPECT_GT(markers[2]->pos().x(), 0);
+        EXPECT_GT(markers[2]->pos().y(), 0);
+        EXPECT_LT(markers[3]->pos().x(), 0);
+        EXPECT_LT(markers[3]->pos().y(), 0);
+        EXPECT_DOUBLE_EQ(markers[2]->rotation(), 140.0);
+        std::vector<QString> labels;
+        for (QGraphicsItem* label : of_kind(plan, plan_label))
+            labels.push_back(static_cast<QGraphicsSimpleTextItem*>(label)->text());
+        EXPECT_EQ(labels, (std::vector<QString>{"36", "18", "14L", "H"}));
+        // One strip: between the two ends 36 and 18.
+        const auto strips = of_kind(plan, plan_strip);
+        ASSERT_EQ(strips.size(), 1U);
+        const QLineF line = static_cast<QGraphicsLineItem*>(strips[0])->line();
+        EXPECT_NEAR(line.length(), 2 * 926.26, 1.0);
+        EXPECT_EQ(in<QLabel>(d, "plan_findings")->text(), "no findings");
+        EXPECT_TRUE(markers[3]->toolTip().contains("N46d21m15.0000 W072d41m00.0000"));
+
+        // A picture of the editor with its plan, kept beside the tests.
+        d.resize(1000, 640);
+        QApplication::processEvents();
+        const fs::path picture = fs::path(ZEB_TEST_OUTPUT) / "airport-editor-plan.png";
+        EXPECT_TRUE(d.grab().save(QString::fromStdString(picture.string())));
+    });
+}
+
+TEST(PlanView, RedrawsAfterAnEditAndFollowsThePositionFields)
+{
+    window_fixture f;
+    open_plan_airport(f, [&](QDialog& d, plan_view& plan) {
+        // Erase the helipad: one marker less.
+        in<QRadioButton>(d, "rm(2)")->click();
+        f.tk.expect_box("Do you want to erase sequence  4", box_answer::yes);
+        test::click_grid_row(in<QTableWidget>(d, "Grid1"), 4);
+        EXPECT_EQ(of_kind(plan, plan_marker).size(), 3U);
+        // Typing another reference draws it in its own colour.
+        EXPECT_TRUE(of_kind(plan, plan_edited).empty());
+        test::type_into(d, "minutes(0)", "22");
+        ASSERT_EQ(of_kind(plan, plan_edited).size(), 1U);
+        EXPECT_NEAR(of_kind(plan, plan_edited)[0]->pos().y(), -1852.5, 1.0);
+        // A finding colours its marker and is counted under the plan.
+        in<QRadioButton>(d, "rm(1)")->click();
+    });
+    // After the editor: a runway pointing the wrong way gives a warning.
+    f.s.table.airport(1).runway(1).heading = 90;
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(in<QLabel>(d, "plan_findings")->text(), "0 errors, 2 warnings");
+        d.reject();
+    });
+    f.click_row(1);
+}
+
+TEST(PlanView, AClickOnAMarkerSelectsItsRow)
+{
+    window_fixture f;
+    open_plan_airport(f, [&](QDialog& d, plan_view& plan) {
+        d.resize(1000, 640);
+        QApplication::processEvents();
+        plan.fit();
+        QGraphicsItem* end18 = of_kind(plan, plan_marker)[1];
+        const QPoint at = plan.mapFromScene(end18->pos());
+        QTest::mouseClick(plan.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(in<QTableWidget>(d, "Grid1")->currentRow(), 1);
+        // A double click opens the runway editor on it.
+        f.tk.expect_modal([&](QDialog& runway) {
+            EXPECT_EQ(runway.objectName(), "runway");
+            EXPECT_EQ(f.s.current_runway, 2);
+            runway.reject();
+        });
+        QTest::mouseDClick(plan.viewport(), Qt::LeftButton, {}, at);
+    });
+}
+
+}  // namespace
+}  // namespace zeb
