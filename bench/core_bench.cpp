@@ -4,6 +4,7 @@
 // fsync, rename, folder fsync).
 #include "bench/bench_table.h"
 #include "bench/side_by_side.h"
+#include "data/project_checks.h"
 #include "data/project_file.h"
 #include "data/session.h"
 #include "scenery/scasm_source.h"
@@ -103,12 +104,22 @@ int main(int argc, char** argv)
                                  each([&] { durable_plain_write(folder / "plain.src", source_bytes); }))
         ->Unit(benchmark::kMicrosecond);
 
+    benchmark::RegisterBenchmark("check_project_full_table", each([&] {
+                                     benchmark::DoNotOptimize(zeb::check_project(s.table));
+                                 }))
+        ->Unit(benchmark::kMicrosecond);
+
     const int status = zeb::bench::run_side_by_side(
         argc, argv,
         {{"write_project_file", "plain_write_project", 0},
          {"write_project_file", "durable_plain_write_project", 3},
          {"read_project_file", "plain_read_lines", 3},
-         {"write_scasm_source", "durable_plain_write_source", 3}});
+         {"write_scasm_source", "durable_plain_write_source", 3}},
+        [](const zeb::bench::collecting_reporter& r) {
+            if (const auto checks = r.seconds.find("check_project_full_table"); checks != r.seconds.end())
+                std::printf("the checks of a full table take %.2f ms (target under 5 ms: %s)\n", checks->second * 1e3,
+                            checks->second < 0.005 ? "met" : "NOT MET");
+        });
     fs::remove_all(folder);
     return status;
 }

@@ -8,6 +8,7 @@
 // window_bench minimal D  one start of the minimal program (child process)
 #include "app/main_window.h"
 #include "app/qt_toolkit.h"
+#include "editors/airport_editor.h"
 #include "bench/bench_table.h"
 #include "bench/process_run.h"
 #include "bench/side_by_side.h"
@@ -139,9 +140,27 @@ int main(int argc, char** argv)
             state.SkipWithError("the save showed a message or wrote no BGL");
     })->Iterations(21)->Unit(benchmark::kMillisecond);
 
+    // Opening the airport editor on an airport of 14 setup locations, shown
+    // and painted, with the plan and without it.
+    for (const bool with_plan : {true, false}) {
+        benchmark::RegisterBenchmark(with_plan ? "airport_editor_with_plan" : "airport_editor_without_plan",
+                                     [&, with_plan](benchmark::State& state) {
+                                         session.current_airport = 1;
+                                         for (auto _ : state) {
+                                             zeb::airport_editor editor(session, toolkit, window, &window, with_plan);
+                                             editor.show();
+                                             QApplication::processEvents();
+                                         }
+                                     })
+            ->Iterations(30)
+            ->Unit(benchmark::kMillisecond);
+    }
+
     const std::string manual = "/iterations:15/manual_time";
     const int status = zeb::bench::run_side_by_side(
-        argc, argv, {{"zebrune_to_first_paint" + manual, "minimal_table_to_first_paint" + manual, 1.5}},
+        argc, argv,
+        {{"zebrune_to_first_paint" + manual, "minimal_table_to_first_paint" + manual, 1.5},
+         {"airport_editor_with_plan/iterations:30", "airport_editor_without_plan/iterations:30", 1.5}},
         [&](const zeb::bench::collecting_reporter& r) {
             const auto ours = r.counters.find("zebrune_to_first_paint" + manual);
             const auto theirs = r.counters.find("minimal_table_to_first_paint" + manual);

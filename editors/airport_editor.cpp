@@ -39,7 +39,7 @@ QString trimmed_blanks(const QString& text)
 
 }  // namespace
 
-airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent)
+airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, bool with_plan)
     : QDialog(parent), list_(list), session_(s), tk_(tk)
 {
     setObjectName("airport");
@@ -80,32 +80,36 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
     grid_ = make_slot_list(this, runway_slots, {"Runway Id", "Latitude", "Longitude", "Elevation", "Heading"},
                            {250, 900, 1800, 1900, 1300, 1300}, {1, 2});
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { row_clicked(row + 1); });
-    // The plan beside the runway list, in a splitter the user can size.
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName("plan_splitter");
-    splitter->addWidget(grid_);
-    auto* plan_pane = new QWidget(splitter);
-    auto* plan_layout = new QVBoxLayout(plan_pane);
-    plan_layout->setContentsMargins(0, 0, 0, 0);
-    plan_ = new plan_view(plan_pane);
-    plan_layout->addWidget(plan_, 1);
-    auto* plan_bottom = new QHBoxLayout;
-    plan_findings_ = new QLabel(plan_pane);
-    plan_findings_->setObjectName("plan_findings");
-    auto* fit = new QPushButton("Fit", plan_pane);
-    fit->setObjectName("plan_fit");
-    fit->setAutoDefault(false);
-    plan_bottom->addWidget(plan_findings_, 1);
-    plan_bottom->addWidget(fit);
-    plan_layout->addLayout(plan_bottom);
-    splitter->addWidget(plan_pane);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    layout->addWidget(splitter, 1);
-    connect(fit, &QPushButton::clicked, plan_, &plan_view::fit);
-    connect(plan_, &plan_view::findings_changed, plan_findings_, &QLabel::setText);
-    connect(plan_, &plan_view::runway_clicked, this, [this](int slot) { grid_->selectRow(slot - 1); });
-    connect(plan_, &plan_view::runway_activated, this, [this](int slot) { row_clicked(slot); });
+    if (with_plan) {
+        // The plan beside the runway list, in a splitter the user can size.
+        auto* splitter = new QSplitter(Qt::Horizontal, this);
+        splitter->setObjectName("plan_splitter");
+        splitter->addWidget(grid_);
+        auto* plan_pane = new QWidget(splitter);
+        auto* plan_layout = new QVBoxLayout(plan_pane);
+        plan_layout->setContentsMargins(0, 0, 0, 0);
+        plan_ = new plan_view(plan_pane);
+        plan_layout->addWidget(plan_, 1);
+        auto* plan_bottom = new QHBoxLayout;
+        plan_findings_ = new QLabel(plan_pane);
+        plan_findings_->setObjectName("plan_findings");
+        auto* fit = new QPushButton("Fit", plan_pane);
+        fit->setObjectName("plan_fit");
+        fit->setAutoDefault(false);
+        plan_bottom->addWidget(plan_findings_, 1);
+        plan_bottom->addWidget(fit);
+        plan_layout->addLayout(plan_bottom);
+        splitter->addWidget(plan_pane);
+        splitter->setStretchFactor(0, 3);
+        splitter->setStretchFactor(1, 2);
+        layout->addWidget(splitter, 1);
+        connect(fit, &QPushButton::clicked, plan_, &plan_view::fit);
+        connect(plan_, &plan_view::findings_changed, plan_findings_, &QLabel::setText);
+        connect(plan_, &plan_view::runway_clicked, this, [this](int slot) { grid_->selectRow(slot - 1); });
+        connect(plan_, &plan_view::runway_activated, this, [this](int slot) { row_clicked(slot); });
+    } else {
+        layout->addWidget(grid_, 1);
+    }
 
     auto* bottom = new QHBoxLayout;
     auto* verify = new QPushButton("Verify and exit", this);

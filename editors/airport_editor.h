@@ -27,7 +27,8 @@ class airport_editor : public QDialog {
 public:
     // The editor of the session's current airport, over `parent`; `list`
     // shows the airport's row again when it is stored.
-    airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent);
+    // `with_plan` off leaves the plan out, to measure what it costs.
+    airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, bool with_plan = true);
 
     // Refills the runway list from the table.
     void show_data();
