@@ -149,3 +149,36 @@ TEST(ProjectChecks, FindingLines)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(ProjectChecks, ARealAirportPassesClean)
+{
+    // Belfast International (EGAA), 268 ft, and the two thresholds of its
+    // runway 17/35 as a published sector file gives them; the true headings
+    // are the bearings between the thresholds on the sphere (162.0, 342.0).
+    airport_table table;
+    airport_entry& a = table.airport(1);
+    a.in_use = "Y";
+    a.description = "Belfast International";
+    a.icao_id = "EGAA";
+    a.elevation = 268;
+    a.latitude = "N54d39m27.0000";
+    a.longitude = "W006d12m57.0000";
+    const struct { const char* lat; const char* lon; double heading; int number; } ends[] = {
+        {"N54d39m28.5200", "W006d13m43.0400", 162.0, 17}, {"N54d38m33.1900", "W006d13m11.9600", 342.0, 35}};
+    for (int r = 1; r <= 2; ++r) {
+        runway_entry& rw = a.runway(r);
+        rw.in_use = "Y";
+        rw.latitude = ends[r - 1].lat;
+        rw.longitude = ends[r - 1].lon;
+        rw.heading = ends[r - 1].heading;
+        rw.runway_number = static_cast<std::int16_t>(ends[r - 1].number);
+        rw.elevation = 268;
+    }
+    EXPECT_TRUE(check_project(table).empty());
+}
+
+}  // namespace
+}  // namespace zeb
