@@ -11,6 +11,11 @@ namespace zeb {
 // Bytes that are no valid UTF-8 are taken as Windows-1252 already.
 std::string utf8_to_cp1252(std::string_view utf8);
 
+// UTF-8 to Windows-1252 with glibc's transliteration for the characters
+// that the code page lacks ("Łódź" gives "Lódz"); what has no likeness
+// becomes "?".
+std::string utf8_to_cp1252_transliterated(std::string_view utf8);
+
 // Whether a text is valid UTF-8 (plain ASCII is).
 bool is_utf8(std::string_view text);
 

@@ -47,6 +47,15 @@ double distance_metres(const geo_position& a, const geo_position& b)
     return metres;
 }
 
+double initial_bearing(const geo_position& from, const geo_position& to)
+{
+    double azimuth_from = 0;
+    double azimuth_to = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(from.latitude, from.longitude, to.latitude, to.longitude, azimuth_from,
+                                             azimuth_to);
+    return azimuth_from < 0 ? azimuth_from + 360.0 : azimuth_from;
+}
+
 double heading_difference(double a, double b)
 {
     const double d = std::fmod(std::fabs(a - b), 360.0);

@@ -20,6 +20,9 @@ geo_position position_of(std::string_view latitude, std::string_view longitude);
 // The distance in metres between two positions, along the ellipsoid.
 double distance_metres(const geo_position& a, const geo_position& b);
 
+// The initial bearing in degrees (0 to below 360) from one position to another.
+double initial_bearing(const geo_position& from, const geo_position& to);
+
 // The difference of two headings in degrees, from 0 to 180.
 double heading_difference(double a, double b);
 

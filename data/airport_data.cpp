@@ -1,0 +1,332 @@
+#include "data/airport_data.h"
+
+#include "data/cp1252.h"
+#include "data/file_io.h"
+#include "geo/coordinates.h"
+#include "geo/failure.h"
+#include "geo/field_rules.h"
+#include "geo/geodesy.h"
+#include "geo/numbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+csv_file read_csv(const fs::path& folder, const char* name)
+{
+    const fs::path path = folder / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        throw std::runtime_error(path_text(path) + " is missing: put the files airports.csv, runways.csv, "
+                                 "airport-frequencies.csv, countries.csv and regions.csv of the OurAirports downloads "
+                                 "(ourairports.com/data) into the data folder");
+    try {
+        return csv_file(read_whole_file(path));
+    } catch (const failure& f) {
+        throw std::runtime_error(path_text(path) + ": " + (f.detail().empty() ? f.description() : f.detail()));
+    }
+}
+
+int need(const csv_file& file, const char* file_name, const char* column)
+{
+    const int c = file.column(column);
+    if (c < 0)
+        throw std::runtime_error(std::string(file_name) + " has no column " + column);
+    return c;
+}
+
+std::string continent_name(std::string_view code)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"AF", "Africa"}, {"AN", "Antarctica"}, {"AS", "Asia"}, {"EU", "Europe"},
+        {"NA", "North America"}, {"OC", "Oceania"}, {"SA", "South America"},
+    };
+    for (const auto& [c, name] : names)
+        if (code == c)
+            return name;
+    return std::string(code);
+}
+
+// A decimal position as the 14- or 15-character text, seconds rounded to
+// four places.
+std::string position_text(double degrees, bool latitude)
+{
+    std::string text = decimal_to_dms(degrees, latitude ? "SN" : "EW");
+    const std::size_t d = latitude ? 3 : 4;
+    text[d] = 'd';
+    text[d + 3] = 'm';
+    return text;
+}
+
+bool number_from(std::string_view text, double& value)
+{
+    const std::string_view t = trim_blanks(text);
+    if (t.empty())
+        return false;
+    value = text_value(t);
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+std::string search_folded(std::string_view utf8)
+{
+    // Windows-1252 first (its transliteration drops most marks), then the
+    // accented letters of the code page to their base letters.
+    static const char* const base =
+        "AAAAAAACEEEEIIII"   // C0-CF
+        "DNOOOOO*OUUUUYTs"   // D0-DF
+        "aaaaaaaceeeeiiii"   // E0-EF
+        "dnooooo/ouuuuyty";  // F0-FF
+    std::string folded;
+    for (const char c : utf8_to_cp1252_transliterated(utf8)) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char plain = byte >= 0xC0 ? base[byte - 0xC0] : c;
+        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(plain)));
+    }
+    return folded;
+}
+
+airport_data::airport_data(const fs::path& folder)
+    : airports_(read_csv(folder, "airports.csv")), runways_(read_csv(folder, "runways.csv")),
+      frequencies_(read_csv(folder, "airport-frequencies.csv")), countries_(read_csv(folder, "countries.csv")),
+      regions_(read_csv(folder, "regions.csv"))
+{
+    const char* a = "airports.csv";
+    col_.ident = need(airports_, a, "ident");
+    col_.type = need(airports_, a, "type");
+    col_.name = need(airports_, a, "name");
+    col_.latitude = need(airports_, a, "latitude_deg");
+    col_.longitude = need(airports_, a, "longitude_deg");
+    col_.elevation = need(airports_, a, "elevation_ft");
+    col_.continent = need(airports_, a, "continent");
+    col_.country = need(airports_, a, "iso_country");
+    col_.region = need(airports_, a, "iso_region");
+    col_.municipality = need(airports_, a, "municipality");
+    col_.gps = need(airports_, a, "gps_code");
+    col_.icao = airports_.column("icao_code");  // added by the publisher later: may be missing
+    col_.iata = airports_.column("iata_code");
+    const char* r = "runways.csv";
+    col_.rw_airport = need(runways_, r, "airport_ident");
+    col_.rw_closed = need(runways_, r, "closed");
+    col_.le_ident = need(runways_, r, "le_ident");
+    col_.le_lat = need(runways_, r, "le_latitude_deg");
+    col_.le_lon = need(runways_, r, "le_longitude_deg");
+    col_.le_elev = need(runways_, r, "le_elevation_ft");
+    col_.le_heading = need(runways_, r, "le_heading_degT");
+    col_.he_ident = need(runways_, r, "he_ident");
+    col_.he_lat = need(runways_, r, "he_latitude_deg");
+    col_.he_lon = need(runways_, r, "he_longitude_deg");
+    col_.he_elev = need(runways_, r, "he_elevation_ft");
+    col_.he_heading = need(runways_, r, "he_heading_degT");
+    const char* f = "airport-frequencies.csv";
+    col_.fq_airport = need(frequencies_, f, "airport_ident");
+    col_.fq_type = need(frequencies_, f, "type");
+    col_.fq_mhz = need(frequencies_, f, "frequency_mhz");
+    col_.country_code = need(countries_, "countries.csv", "code");
+    col_.country_name = need(countries_, "countries.csv", "name");
+    col_.region_code = need(regions_, "regions.csv", "code");
+    col_.region_name = need(regions_, "regions.csv", "name");
+
+    for (std::size_t i = 0; i < airports_.rows().size(); ++i) {
+        by_ident_.emplace(field(airports_, i, col_.ident), i);
+        if (const std::string_view icao = field(airports_, i, col_.icao); !icao.empty())
+            by_icao_.emplace(icao, i);
+        std::string key = search_folded(field(airports_, i, col_.ident));
+        for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality})
+            key += "\x1f" + search_folded(field(airports_, i, c));
+        search_keys_.push_back(std::move(key));
+    }
+    for (std::size_t i = 0; i < runways_.rows().size(); ++i)
+        runways_of_[field(runways_, i, col_.rw_airport)].push_back(i);
+    for (std::size_t i = 0; i < frequencies_.rows().size(); ++i)
+        frequencies_of_[field(frequencies_, i, col_.fq_airport)].push_back(i);
+    for (std::size_t i = 0; i < countries_.rows().size(); ++i)
+        country_names_.emplace(field(countries_, i, col_.country_code), field(countries_, i, col_.country_name));
+    for (std::size_t i = 0; i < regions_.rows().size(); ++i)
+        region_names_.emplace(field(regions_, i, col_.region_code), field(regions_, i, col_.region_name));
+}
+
+std::string_view airport_data::field(const csv_file& file, std::size_t row, int column) const
+{
+    return column < 0 ? std::string_view() : file.rows()[row][static_cast<std::size_t>(column)];
+}
+
+std::size_t airport_data::malformed_rows() const
+{
+    return airports_.malformed() + runways_.malformed() + frequencies_.malformed() + countries_.malformed()
+        + regions_.malformed();
+}
+
+std::vector<airport_data::listed> airport_data::find(std::string_view text, bool with_closed, std::size_t limit) const
+{
+    const std::string wanted = search_folded(text);
+    std::vector<listed> found;
+    for (std::size_t i = 0; i < search_keys_.size() && found.size() < limit; ++i) {
+        if (!with_closed && field(airports_, i, col_.type) == "closed_airport")
+            continue;
+        if (search_keys_[i].find(wanted) == std::string::npos)
+            continue;
+        const std::string_view ident = field(airports_, i, col_.ident);
+        const auto runways = runways_of_.find(ident);
+        const auto country = country_names_.find(field(airports_, i, col_.country));
+        found.push_back({i, std::string(ident), std::string(field(airports_, i, col_.name)),
+                         std::string(field(airports_, i, col_.municipality)),
+                         country == country_names_.end() ? std::string() : std::string(country->second),
+                         std::string(field(airports_, i, col_.type)),
+                         runways == runways_of_.end() ? 0 : static_cast<int>(runways->second.size())});
+    }
+    return found;
+}
+
+std::optional<std::size_t> airport_data::row_of(std::string_view ident_or_icao) const
+{
+    if (const auto i = by_ident_.find(ident_or_icao); i != by_ident_.end())
+        return i->second;
+    if (const auto i = by_icao_.find(ident_or_icao); i != by_icao_.end())
+        return i->second;
+    return std::nullopt;
+}
+
+airport_data::import_result airport_data::import(std::size_t row) const
+{
+    import_result result;
+    airport_entry& a = result.airport;
+    auto text = [](std::string_view utf8) { return utf8_to_cp1252_transliterated(utf8); };
+    const std::string_view name = field(airports_, row, col_.name);
+    const std::string_view ident = field(airports_, row, col_.ident);
+    a.in_use = "Y";
+    a.description = text(name);
+    const auto country = country_names_.find(field(airports_, row, col_.country));
+    a.country = country == country_names_.end() ? std::string() : text(country->second);
+    const auto region = region_names_.find(field(airports_, row, col_.region));
+    const bool unassigned = region == region_names_.end() || region->second.rfind("(unassigned", 0) == 0;
+    a.state = unassigned ? std::string() : text(region->second);
+    const std::string_view municipality = field(airports_, row, col_.municipality);
+    a.city = text(municipality.empty() ? name : municipality);
+    a.region = continent_name(field(airports_, row, col_.continent));
+    std::string_view icao = field(airports_, row, col_.icao);
+    if (icao.empty())
+        icao = field(airports_, row, col_.gps);
+    if (icao.empty())
+        icao = ident;
+    a.icao_id = text(icao);
+    a.elev_unit = "1";
+    double elevation = 0;
+    if (!number_from(field(airports_, row, col_.elevation), elevation))
+        result.left_out.push_back("the airport's elevation (none given)");
+    else if (!elevation_range.holds(std::nearbyint(elevation)))
+        result.left_out.push_back("the airport's elevation " + real_text(elevation) + " ft (out of range)");
+    else
+        a.elevation = static_cast<std::int16_t>(std::nearbyint(elevation));
+    double lat = 0;
+    double lon = 0;
+    if (number_from(field(airports_, row, col_.latitude), lat) && number_from(field(airports_, row, col_.longitude), lon)
+        && std::fabs(lat) <= 90 && std::fabs(lon) <= 180) {
+        a.latitude = position_text(lat, true);
+        a.longitude = position_text(lon, false);
+    } else {
+        result.left_out.push_back("the airport's position (none given)");
+    }
+    if (const auto frequencies = frequencies_of_.find(ident); frequencies != frequencies_of_.end())
+        for (const std::size_t f : frequencies->second) {
+            double mhz = 0;
+            if (field(frequencies_, f, col_.fq_type) == "ATIS" && number_from(field(frequencies_, f, col_.fq_mhz), mhz)
+                && atis_range.holds(mhz)) {
+                a.atis = std::string(trim_blanks(field(frequencies_, f, col_.fq_mhz)));
+                break;
+            }
+        }
+
+    const auto runways = runways_of_.find(ident);
+    if (runways == runways_of_.end())
+        return result;
+    int slot = 0;
+    for (const std::size_t r : runways->second) {
+        if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1")
+            continue;
+        struct end_columns { int ident, lat, lon, elev, heading; };
+        const end_columns ends[2] = {{col_.le_ident, col_.le_lat, col_.le_lon, col_.le_elev, col_.le_heading},
+                                     {col_.he_ident, col_.he_lat, col_.he_lon, col_.he_elev, col_.he_heading}};
+        for (int e = 0; e < 2; ++e) {
+            const end_columns& end = ends[e];
+            const end_columns& other = ends[1 - e];
+            const std::string end_ident = text(field(runways_, r, end.ident));
+            double elat = 0;
+            double elon = 0;
+            if (!number_from(field(runways_, r, end.lat), elat) || !number_from(field(runways_, r, end.lon), elon)
+                || std::fabs(elat) > 90 || std::fabs(elon) > 180) {
+                if (!end_ident.empty())
+                    result.left_out.push_back("runway end " + end_ident + " (no position)");
+                continue;
+            }
+            if (slot == runway_slots) {
+                result.left_out.push_back("runway end " + end_ident + " (more than 14 ends)");
+                continue;
+            }
+            runway_entry rw;
+            rw.in_use = "Y";
+            rw.latitude = position_text(elat, true);
+            rw.longitude = position_text(elon, false);
+            rw.elev_unit = "1";
+            double eelev = 0;
+            rw.elevation = a.elevation;
+            if (number_from(field(runways_, r, end.elev), eelev)) {
+                if (elevation_range.holds(std::nearbyint(eelev)))
+                    rw.elevation = static_cast<std::int16_t>(std::nearbyint(eelev));
+                else
+                    result.left_out.push_back("the elevation of runway end " + end_ident + " (out of range)");
+            }
+            double heading = 0;
+            double olat = 0;
+            double olon = 0;
+            if (!number_from(field(runways_, r, end.heading), heading)) {
+                if (number_from(field(runways_, r, other.lat), olat) && number_from(field(runways_, r, other.lon), olon))
+                    heading = initial_bearing({elat, elon}, {olat, olon});
+                else
+                    result.left_out.push_back("the heading of runway end " + end_ident + " (none given)");
+            }
+            heading = round_to(std::fmod(std::fmod(heading, 360.0) + 360.0, 360.0), 4);
+            if (!heading_in_range(heading))
+                heading = 0;
+            rw.heading = heading;
+            // The number and the letter of the ident: "09L", "H1", "N".
+            const std::string_view id = trim_blanks(end_ident);
+            std::size_t digits = 0;
+            while (digits < id.size() && std::isdigit(static_cast<unsigned char>(id[digits])))
+                ++digits;
+            int number = digits > 0 ? static_cast<int>(text_value(id.substr(0, digits))) : 0;
+            const std::string_view letter = id.substr(digits);
+            if (!id.empty() && (id.front() == 'H' || id.front() == 'h')) {
+                rw.runway_type = "4";
+                number = 0;
+            } else if (letter == "L") {
+                rw.runway_type = "1";
+            } else if (letter == "R") {
+                rw.runway_type = "2";
+            } else if (letter == "C") {
+                rw.runway_type = "3";
+            }
+            if (number == 0) {
+                number = static_cast<int>(std::lround(heading / 10.0));
+                number = number == 0 ? 36 : number;
+            }
+            if (!runway_number_range.holds(number)) {
+                result.left_out.push_back("runway end " + end_ident + " (number out of range)");
+                continue;
+            }
+            rw.runway_number = static_cast<std::int16_t>(number);
+            a.runway(++slot) = rw;
+        }
+    }
+    result.setup_locations = slot;
+    return result;
+}
+
+}  // namespace zeb

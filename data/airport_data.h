@@ -1,0 +1,71 @@
+#pragma once
+// The open airport data as its publisher lays it out (airports.csv,
+// runways.csv, airport-frequencies.csv, countries.csv, regions.csv in one
+// folder), read by column names, and the import of one airport with its
+// runway ends into the table's layout.
+
+#include "data/airport_table.h"
+#include "data/csv_reader.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zeb {
+
+class airport_data {
+public:
+    // Reads the five files of a folder; a missing file or column throws
+    // std::runtime_error with a message naming it.
+    explicit airport_data(const std::filesystem::path& folder);
+
+    std::size_t airport_count() const { return airports_.rows().size(); }
+    // Rows skipped as malformed, over the five files.
+    std::size_t malformed_rows() const;
+
+    struct listed {
+        std::size_t row;
+        std::string ident, name, city, country, type;  // UTF-8
+        int runways;
+    };
+    // The airports whose ident, ICAO, IATA code, name or city holds `text`
+    // (case and accents ignored), closed ones only with `with_closed`, in
+    // file order, at most `limit`.
+    std::vector<listed> find(std::string_view text, bool with_closed, std::size_t limit = 500) const;
+    // The row of an airport by its ident or ICAO code.
+    std::optional<std::size_t> row_of(std::string_view ident_or_icao) const;
+
+    struct import_result {
+        airport_entry airport;
+        int setup_locations = 0;
+        std::vector<std::string> left_out;  // what could not be taken, one text each (Windows-1252)
+    };
+    // The airport of a row with its runway ends as setup locations.
+    import_result import(std::size_t row) const;
+
+private:
+    csv_file airports_, runways_, frequencies_, countries_, regions_;
+    struct columns {
+        int ident, type, name, latitude, longitude, elevation, continent, country, region, municipality, gps, icao,
+            iata;
+        int rw_airport, rw_closed, le_ident, le_lat, le_lon, le_elev, le_heading, he_ident, he_lat, he_lon, he_elev,
+            he_heading;
+        int fq_airport, fq_type, fq_mhz;
+        int country_code, country_name, region_code, region_name;
+    } col_{};
+    std::unordered_map<std::string_view, std::size_t> by_ident_, by_icao_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> runways_of_, frequencies_of_;
+    std::unordered_map<std::string_view, std::string_view> country_names_, region_names_;
+    std::vector<std::string> search_keys_;  // folded ident, codes, name and city of each airport
+
+    std::string_view field(const csv_file& file, std::size_t row, int column) const;
+};
+
+// A text folded for searching: lower case, accents and other marks left
+// out, from UTF-8.
+std::string search_folded(std::string_view utf8);
+
+}  // namespace zeb
