@@ -1,6 +1,8 @@
 #include "cli/cli_commands.h"
 
+#include "data/airport_data.h"
 #include "data/cp1252.h"
+#include "geo/numbers.h"
 #include "geo/failure.h"
 #include "data/file_io.h"
 #include "data/project_checks.h"
@@ -15,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -26,7 +29,9 @@ constexpr const char* usage_text =
     "       zebrune-cli project PROJECT.ZEB\n"
     "       zebrune-cli dat FILE.DAT\n"
     "       zebrune-cli build PROJECT.ZEB [--scenery DIR] [--credits TEXT]\n"
-    "       zebrune-cli check PROJECT.ZEB\n";
+    "       zebrune-cli check PROJECT.ZEB\n"
+    "       zebrune-cli import PROJECT.ZEB --data DIR IDENT...\n"
+    "       zebrune-cli find --data DIR TEXT\n";
 
 struct command_line {
     std::string command;
@@ -123,6 +128,90 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
     }
 }
 
+// "import PROJECT --data DIR IDENT..." and "find --data DIR TEXT".
+struct data_command {
+    std::string project;
+    std::string data;
+    std::vector<std::string> words;
+};
+
+std::optional<data_command> parse_data_command(const std::vector<std::string>& args)
+{
+    data_command c;
+    std::size_t i = 1;
+    if (args[0] == "import") {
+        if (args.size() < 2 || args[1].rfind("--", 0) == 0)
+            return std::nullopt;
+        c.project = args[1];
+        i = 2;
+    }
+    if (i + 1 >= args.size() || args[i] != "--data")
+        return std::nullopt;
+    c.data = args[i + 1];
+    c.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 2, args.end());
+    if (c.words.empty() || (args[0] == "find" && c.words.size() != 1))
+        return std::nullopt;
+    return c;
+}
+
+int find_airports(const data_command& c, std::ostream& out, std::ostream& err)
+{
+    try {
+        const airport_data data{fs::path(c.data)};
+        for (const airport_data::listed& l : data.find(c.words[0], false))
+            out << l.ident << "  " << l.name << ", " << (l.city.empty() ? l.name : l.city) << ", " << l.country << " ("
+                << l.runways << (l.runways == 1 ? " runway, " : " runways, ") << l.type << ")\n";
+        return 0;
+    } catch (const std::runtime_error& e) {
+        err << terminal_text(utf8_to_cp1252(e.what())) << '\n';
+        return 1;
+    }
+}
+
+// Adds the airports to the first free slots of the project file, all or
+// none: an ident not found or a full table changes nothing.
+int import_airports(const data_command& c, const fs::path& program_folder, std::ostream& out, std::ostream& err)
+{
+    session s(program_folder);
+    std::error_code ec;
+    if (fs::exists(c.project, ec) && !load_project(s, c.project, err))
+        return 1;
+    try {
+        const airport_data data{fs::path(c.data)};
+        std::vector<std::string> lines;
+        for (const std::string& ident : c.words) {
+            const auto row = data.row_of(ident);
+            if (!row) {
+                err << "zebrune-cli: no airport " << ident << " in " << c.data << "; nothing was changed\n";
+                return 1;
+            }
+            const int slot = s.table.first_free_airport();
+            if (slot == 0) {
+                err << "zebrune-cli: the table is full (75 airports); nothing was changed\n";
+                return 1;
+            }
+            const airport_data::import_result result = data.import(*row);
+            s.table.airport(slot) = result.airport;
+            std::string line = "A" + zero_padded(slot, 2) + " " + ident + " " + terminal_text(result.airport.description)
+                + ": " + std::to_string(result.setup_locations) + " setup location"
+                + (result.setup_locations == 1 ? "" : "s");
+            for (std::size_t i = 0; i < result.left_out.size(); ++i)
+                line += (i == 0 ? "; left out: " : ", ") + terminal_text(result.left_out[i]);
+            lines.push_back(line);
+        }
+        write_project_file(s.table, fs::path(c.project));
+        for (const std::string& line : lines)
+            out << line << '\n';
+        return 0;
+    } catch (const failure& f) {
+        err << terminal_text(report_error_text(f)) << '\n';
+        return 1;
+    } catch (const std::runtime_error& e) {
+        err << terminal_text(utf8_to_cp1252(e.what())) << '\n';
+        return 1;
+    }
+}
+
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, const fs::path& program_folder, std::ostream& out,
@@ -135,6 +224,14 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
         {"build", {"--scenery", "--credits"}},
         {"check", {}},
     };
+    if (!args.empty() && (args[0] == "import" || args[0] == "find")) {
+        const std::optional<data_command> c = parse_data_command(args);
+        if (!c) {
+            err << usage_text;
+            return 2;
+        }
+        return args[0] == "find" ? find_airports(*c, out, err) : import_airports(*c, program_folder, out, err);
+    }
     const std::optional<command_line> line = parse(args, allowed);
     if (!line) {
         err << usage_text;

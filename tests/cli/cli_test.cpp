@@ -282,3 +282,48 @@ TEST(Cli, CheckPrintsOneLinePerFindingAndFailsOnAnError)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(Cli, FindAndImportFromTheOpenData)
+{
+    test::temp_folder folder;
+    const std::string data = test::fixture("data/fixtures/airport_data").string();
+    const cli_result found = run({"find", "--data", data, "LAKESIDE"}, folder.path());
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, "ZZQA  Lakeside \"Old\" Field, North, Trois-Rivières, Canada (3 runways, small_airport)\n"
+                         "XH2O  Lakeside Water Base, Nowhere, United States (1 runway, seaplane_base)\n");
+
+    const std::filesystem::path project = folder / "NEW.ZEB";
+    const cli_result imported = run({"import", project.string(), "--data", data, "ZZQA", "XLOD"}, folder.path());
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "A01 ZZQA Lakeside \"Old\" Field, North: 3 setup locations; left out: the heading of runway "
+                            "end H1 (none given)\n"
+                            "A02 XLOD Lódz Test Field: 2 setup locations; left out: the airport's elevation (none given)\n");
+    airport_table table;
+    read_project_file(table, project);
+    EXPECT_EQ(table.airport(1).icao_id.str(), "ZZQA  ");
+    EXPECT_EQ(table.airport(2).runway(2).runway_number, 25);
+
+    // Not found, or a full table: nothing changes.
+    const std::string before = test::file_bytes(project);
+    const cli_result missing = run({"import", project.string(), "--data", data, "XH2O", "NOPE"}, folder.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no airport NOPE"), std::string::npos);
+    EXPECT_EQ(test::file_bytes(project), before);
+    airport_table full = test::full_table();
+    write_project_file(full, folder / "FULL.ZEB");
+    const cli_result no_room = run({"import", (folder / "FULL.ZEB").string(), "--data", data, "ZZQA"}, folder.path());
+    EXPECT_EQ(no_room.status, 1);
+    EXPECT_NE(no_room.err.find("the table is full"), std::string::npos);
+
+    EXPECT_EQ(run({"find", "--data", data}, folder.path()).status, 2);
+    EXPECT_EQ(run({"import", project.string(), "ZZQA"}, folder.path()).status, 2);
+    const cli_result no_data = run({"find", "--data", (folder / "none").string(), "x"}, folder.path());
+    EXPECT_EQ(no_data.status, 1);
+    EXPECT_NE(no_data.err.find("airports.csv is missing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeb
