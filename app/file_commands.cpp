@@ -4,6 +4,7 @@
 #include "app/busy_pointer.h"
 
 #include "app/check_window.h"
+#include "app/import_window.h"
 #include "data/project_checks.h"
 #include "data/project_file.h"
 #include "scenery/save_pipeline.h"
@@ -156,6 +157,35 @@ void main_window::check_project_command()
         emit airport_editor_wanted(runway);
     });
     tk_.show_modal(window);
+}
+
+void main_window::import_airport_command()
+{
+    const int slot = session_.table.first_free_airport();
+    import_window window(tk_, import_folder_, slot == 0, this);
+    connect(&window, &import_window::folder_chosen, this, [this](const QString& folder) {
+        import_folder_ = folder;
+        emit import_folder_chosen(folder);
+    });
+    std::optional<airport_data::import_result> chosen;
+    connect(&window, &import_window::import_wanted, this, [&](std::size_t row) {
+        if (window.data())
+            chosen = window.data()->import(row);
+    });
+    tk_.show_modal(window);
+    if (!chosen || slot == 0)
+        return;
+    session_.table.airport(slot) = chosen->airport;
+    session_.dirty = true;
+    show_row(slot);
+    if (!chosen->left_out.empty()) {
+        QString text = "Imported into sequence " + QString::number(slot) + ". Left out:";
+        for (const std::string& item : chosen->left_out)
+            text += "\r\n- " + from_cp1252(item);
+        tk_.tell(this, text, "Import airport", box_icon::information);
+    }
+    session_.current_airport = static_cast<std::int16_t>(slot);
+    emit airport_editor_wanted();
 }
 
 void main_window::exit_program()

@@ -99,6 +99,7 @@ void main_window::build_menus()
     add(file, "&New file", &main_window::new_file);
     add(file, "&Load file", &main_window::load_file);
     add(file, "&Save file", &main_window::save_file_command);
+    add(file, "&Import airport...", &main_window::import_airport_command);
     add(file, "&Check project", &main_window::check_project_command);
     file->addSeparator();
     add(file, "E&xit", &main_window::exit_program);

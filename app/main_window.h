@@ -48,6 +48,9 @@ public:
     // Shows the findings of the project checks; a double click opens the
     // airport editor on the finding's airport (and its runway).
     void check_project_command();
+    // Imports an airport of the open airport data into the first free slot
+    // and opens the airport editor on it for review.
+    void import_airport_command();
 
     // Replaces the table by a project file's content.
     void load_airport(const std::string& file_name, const std::filesystem::path& fileandpath);
@@ -60,6 +63,8 @@ signals:
     // The airport editor is wanted for `current_airport`; with a runway
     // slot other than 0, the runway editor on that runway too.
     void airport_editor_wanted(int runway = 0);
+    // The data folder of the import was chosen: to be remembered per user.
+    void import_folder_chosen(const QString& folder);
     // "Program &Setup" and "&Help" were chosen.
     void setup_wanted();
     void help_wanted();
@@ -76,6 +81,13 @@ private:
     QListWidget* warning_list_ = nullptr;
     QListWidget* name_list_ = nullptr;
     bool leaving_ = false;
+    QString import_folder_;  // the data folder of the import, as remembered
+
+public:
+    // The data folder that the import starts with.
+    void set_import_folder(const QString& folder) { import_folder_ = folder; }
+
+private:
 
     void build_layout();
     // Writes the list row of one airport slot, leaving the column widths.

@@ -1,5 +1,7 @@
 #include "app/program_setup.h"
 
+#include <QSettings>
+
 #include "app/help_launcher.h"
 #include "app/main_window.h"
 #include "app/setup_dialog.h"
@@ -14,6 +16,12 @@ void install_windows(main_window& window)
     });
     QObject::connect(&window, &main_window::setup_wanted, &window, [&window] { open_setup_dialog(window); });
     QObject::connect(&window, &main_window::help_wanted, &window, [&window] { open_help(window); });
+    // The import's data folder is remembered per user, beside the desktop's
+    // other settings (not in zeb.ini, whose three lines stay as they are).
+    window.set_import_folder(QSettings("zebrune", "zebrune").value("import/data_folder").toString());
+    QObject::connect(&window, &main_window::import_folder_chosen, &window, [](const QString& folder) {
+        QSettings("zebrune", "zebrune").setValue("import/data_folder", folder);
+    });
 }
 
 }  // namespace zeb

@@ -96,6 +96,14 @@ std::optional<chosen_file> qt_toolkit::save_file(QWidget* owner, const file_dial
     return run_file_dialog(owner, setup, true);
 }
 
+std::optional<QString> qt_toolkit::choose_folder(QWidget* owner, const QString& title, const QString& start)
+{
+    const QString folder = QFileDialog::getExistingDirectory(owner, title, start);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 int qt_toolkit::show_modal(QDialog& dialog)
 {
     return dialog.exec();

@@ -12,6 +12,7 @@ public:
     void set_busy_pointer(bool busy) override;
     std::optional<chosen_file> open_file(QWidget* owner, const file_dialog_setup& setup) override;
     std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) override;
+    std::optional<QString> choose_folder(QWidget* owner, const QString& title, const QString& start) override;
     int show_modal(QDialog& dialog) override;
     bool start_program(const QString& program, const QStringList& arguments) override;
 

@@ -50,6 +50,8 @@ public:
     virtual void set_busy_pointer(bool busy) = 0;
     virtual std::optional<chosen_file> open_file(QWidget* owner, const file_dialog_setup& setup) = 0;
     virtual std::optional<chosen_file> save_file(QWidget* owner, const file_dialog_setup& setup) = 0;
+    // A folder chosen in the folder dialog, or nothing when cancelled.
+    virtual std::optional<QString> choose_folder(QWidget* owner, const QString& title, const QString& start) = 0;
     // Shows a window modally; returns when it has closed, with its result.
     virtual int show_modal(QDialog& dialog) = 0;
     // Starts a program on its own, without a shell; false when it cannot

@@ -22,6 +22,9 @@ void scripted_toolkit::verify_all_shown()
         ADD_FAILURE() << save_steps_.size() << " expected save dialog(s) not shown";
     if (!modal_steps_.empty())
         ADD_FAILURE() << modal_steps_.size() << " expected modal window(s) not shown";
+    if (!folder_steps_.empty())
+        ADD_FAILURE() << folder_steps_.size() << " expected folder dialog(s) not shown";
+    folder_steps_.clear();
     box_steps_.clear();
     open_steps_.clear();
     save_steps_.clear();
@@ -86,6 +89,24 @@ std::optional<chosen_file> scripted_toolkit::save_file(QWidget*, const file_dial
     auto choice = save_steps_.front();
     save_steps_.pop_front();
     return choice;
+}
+
+void scripted_toolkit::expect_folder(std::optional<QString> choice)
+{
+    folder_steps_.emplace_back(choice.has_value(), choice.value_or(QString()));
+}
+
+std::optional<QString> scripted_toolkit::choose_folder(QWidget*, const QString& title, const QString&)
+{
+    if (folder_steps_.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog: " << title.toStdString();
+        return std::nullopt;
+    }
+    const auto [chosen, folder] = folder_steps_.front();
+    folder_steps_.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return folder;
 }
 
 bool scripted_toolkit::start_program(const QString& program, const QStringList& arguments)

@@ -23,6 +23,9 @@ public:
     void expect_save(std::optional<chosen_file> choice);
     // The next modal window: what the test does inside it.
     void expect_modal(std::function<void(QDialog&)> inside);
+    // The next folder dialog: the folder chosen, or cancel.
+    void expect_folder(std::optional<QString> choice);
+    std::optional<QString> choose_folder(QWidget* owner, const QString& title, const QString& start) override;
 
     box_answer message_box(QWidget* owner, const message_request& request) override;
     void beep() override { ++beeps; }
@@ -54,6 +57,7 @@ private:
     std::deque<std::optional<chosen_file>> open_steps_;
     std::deque<std::optional<chosen_file>> save_steps_;
     std::deque<std::function<void(QDialog&)>> modal_steps_;
+    std::deque<std::pair<bool, QString>> folder_steps_;  // chosen, and the folder
 };
 
 }  // namespace zeb::test

@@ -1,0 +1,89 @@
+#include "app/import_window.h"
+#include "assembler/assemble.h"
+#include "support/example_table.h"
+#include "support/window_fixture.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+using test::click_in;
+using test::in;
+using test::window_fixture;
+
+const QString data_folder = QString::fromStdString(test::fixture("data/fixtures/airport_data").string());
+
+TEST(ImportWindow, FromTheSearchToASavedBgl)
+{
+    window_fixture f;
+    f.start();
+    f.real_assembler();
+    fs::create_directory(f.folder / "scenery");
+    f.s.settings.scenery_folder = (f.folder / "scenery").string();
+    test::put_example_airport(f.s.table, 1);  // the import takes the first free slot: 2
+    f.window->show_data();
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "import");
+        EXPECT_TRUE(in<QLabel>(d, "import_status")->text().contains("ourairports.com/data"));
+        f.tk.expect_folder(data_folder);
+        click_in(d, "data_browse");
+        EXPECT_TRUE(in<QLabel>(d, "import_status")->text().startsWith("5 airports, airports.csv of "));
+        QTest::keyClicks(in<QLineEdit>(d, "import_search"), "lodz");
+        auto* results = in<QTreeWidget>(d, "import_results");
+        ASSERT_EQ(results->topLevelItemCount(), 1);
+        EXPECT_EQ(results->topLevelItem(0)->text(0), "XLOD");
+        EXPECT_EQ(results->topLevelItem(0)->text(1), "Łódź Test Field");
+        // Enter imports: the message of what was left out, then the editor for review.
+        f.tk.expect_box("Imported into sequence 2. Left out:\r\n- the airport's elevation (none given)");
+        f.tk.expect_modal([&](QDialog& editor) {
+            EXPECT_EQ(editor.objectName(), "airport");
+            EXPECT_EQ(in<QLineEdit>(editor, "Text1(7)")->text(), "Lódz Test Field");
+            EXPECT_EQ(in<QLineEdit>(editor, "degrees(0)")->text(), "51");
+            click_in(editor, "SSCommand2(0)");  // Verify and exit
+        });
+        QTest::keyClick(in<QLineEdit>(d, "import_search"), Qt::Key_Return);
+    });
+    f.trigger("&Import airport...");
+    EXPECT_TRUE(f.s.dirty);
+    EXPECT_EQ(f.cell(2, 6), "Lódz Test Field");
+    EXPECT_EQ(f.s.table.airport(2).runway(2).runway_number, 25);
+
+    f.tk.expect_save(chosen_file{QString::fromStdString((f.folder / "MYAPT.ZEB").string()), "MYAPT.ZEB"});
+    f.trigger("&Save file");
+    std::ostringstream out, err;
+    ASSERT_EQ(scasm::run_scasm({"--dump", (f.folder / "scenery" / "MYAPT.bgl").string()}, f.folder.path(), out, err), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("ICAO_ID( XLOD )"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("NameEntry( AIRPORT 02 \"L\xF3" "dz Test Field\" )"), std::string::npos) << out.str();
+}
+
+TEST(ImportWindow, AFullTableImportsNothing)
+{
+    window_fixture f;
+    f.start();
+    f.s.table = test::full_table();
+    f.tk.expect_modal([&](QDialog& d) {
+        f.tk.expect_folder(data_folder);
+        click_in(d, "data_browse");
+        EXPECT_TRUE(in<QLabel>(d, "import_status")->text().endsWith("The table is full: erase an airport to import another."));
+        QTest::keyClicks(in<QLineEdit>(d, "import_search"), "zzqa");
+        EXPECT_FALSE(in<QPushButton>(d, "import_ok")->isEnabled());
+        d.reject();
+    });
+    f.trigger("&Import airport...");
+    EXPECT_FALSE(f.s.dirty);
+}
+
+}  // namespace
+}  // namespace zeb
