@@ -1,17 +1,24 @@
 // Window tests run as real widgets on the offscreen platform.
 #include <QApplication>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Settings the windows remember per user go to a folder of this run's
+    // own, so runs side by side never share them.
+    std::string config = (std::filesystem::temp_directory_path() / "zebtest-config-XXXXXX").string();
+    if (mkdtemp(config.data()))
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     QApplication app(argc, argv);
-    // Settings the windows remember per user go to a test folder.
-    QStandardPaths::setTestModeEnabled(true);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(config, ec);
+    return status;
 }

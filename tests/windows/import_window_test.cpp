@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QSettings>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -24,8 +25,15 @@ using test::window_fixture;
 
 const QString data_folder = QString::fromStdString(test::fixture("data/fixtures/airport_data").string());
 
+// The folder the import remembers, in the tests' own settings.
+QVariant remembered_folder()
+{
+    return QSettings("zebrune", "zebrune").value("import/data_folder");
+}
+
 TEST(ImportWindow, FromTheSearchToASavedBgl)
 {
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
     window_fixture f;
     f.start();
     f.real_assembler();
@@ -56,6 +64,8 @@ TEST(ImportWindow, FromTheSearchToASavedBgl)
     });
     f.trigger("&Import airport...");
     EXPECT_TRUE(f.s.dirty);
+    EXPECT_EQ(remembered_folder().toString(), data_folder);
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
     EXPECT_EQ(f.cell(2, 6), "Lódz Test Field");
     EXPECT_EQ(f.s.table.airport(2).runway(2).runway_number, 25);
 
@@ -70,6 +80,7 @@ TEST(ImportWindow, FromTheSearchToASavedBgl)
 
 TEST(ImportWindow, AFullTableImportsNothing)
 {
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
     window_fixture f;
     f.start();
     f.s.table = test::full_table();
@@ -83,6 +94,7 @@ TEST(ImportWindow, AFullTableImportsNothing)
     });
     f.trigger("&Import airport...");
     EXPECT_FALSE(f.s.dirty);
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
 }
 
 }  // namespace
