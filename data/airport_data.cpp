@@ -75,7 +75,7 @@ bool number_from(std::string_view text, double& value)
 
 }  // namespace
 
-std::string search_folded(std::string_view utf8)
+void append_search_folded(std::string& out, std::string_view utf8)
 {
     // Windows-1252 first (its transliteration drops most marks), then the
     // accented letters of the code page to their base letters.
@@ -84,12 +84,29 @@ std::string search_folded(std::string_view utf8)
         "DNOOOOO*OUUUUYTs"   // D0-DF
         "aaaaaaaceeeeiiii"   // E0-EF
         "dnooooo/ouuuuyty";  // F0-FF
-    std::string folded;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    // Plain ASCII, most texts, is written in place.
+    const std::size_t at = out.size();
+    out.resize(at + utf8.size());
+    char* to = out.data() + at;
+    bool ascii = true;
+    for (const char c : utf8) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        *to++ = lower(c);
+    }
+    if (ascii)
+        return;
+    out.resize(at);
     for (const char c : utf8_to_cp1252_transliterated(utf8)) {
         const auto byte = static_cast<unsigned char>(c);
-        const char plain = byte >= 0xC0 ? base[byte - 0xC0] : c;
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(plain)));
+        out += lower(byte >= 0xC0 ? base[byte - 0xC0] : c);
     }
+}
+
+std::string search_folded(std::string_view utf8)
+{
+    std::string folded;
+    append_search_folded(folded, utf8);
     return folded;
 }
 
@@ -134,28 +151,37 @@ airport_data::airport_data(const fs::path& folder)
     col_.region_code = need(regions_, "regions.csv", "code");
     col_.region_name = need(regions_, "regions.csv", "name");
 
-    for (std::size_t i = 0; i < airports_.rows().size(); ++i) {
+    by_ident_.reserve(airports_.row_count());
+    search_starts_.reserve(airports_.row_count());
+    for (std::size_t i = 0; i < airports_.row_count(); ++i) {
         by_ident_.emplace(field(airports_, i, col_.ident), i);
         if (const std::string_view icao = field(airports_, i, col_.icao); !icao.empty())
             by_icao_.emplace(icao, i);
-        std::string key = search_folded(field(airports_, i, col_.ident));
-        for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality})
-            key += "\x1f" + search_folded(field(airports_, i, c));
-        search_keys_.push_back(std::move(key));
+        search_starts_.push_back(search_text_.size());
+        append_search_folded(search_text_, field(airports_, i, col_.ident));
+        for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
+            search_text_ += '\x1f';
+            append_search_folded(search_text_, field(airports_, i, c));
+        }
+        search_text_ += '\n';
     }
-    for (std::size_t i = 0; i < runways_.rows().size(); ++i)
-        runways_of_[field(runways_, i, col_.rw_airport)].push_back(i);
-    for (std::size_t i = 0; i < frequencies_.rows().size(); ++i)
-        frequencies_of_[field(frequencies_, i, col_.fq_airport)].push_back(i);
-    for (std::size_t i = 0; i < countries_.rows().size(); ++i)
+    auto index = [this](const csv_file& file, int column, std::vector<std::pair<std::string_view, std::size_t>>& out) {
+        out.reserve(file.row_count());
+        for (std::size_t i = 0; i < file.row_count(); ++i)
+            out.emplace_back(field(file, i, column), i);
+        std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    };
+    index(runways_, col_.rw_airport, runways_of_);
+    index(frequencies_, col_.fq_airport, frequencies_of_);
+    for (std::size_t i = 0; i < countries_.row_count(); ++i)
         country_names_.emplace(field(countries_, i, col_.country_code), field(countries_, i, col_.country_name));
-    for (std::size_t i = 0; i < regions_.rows().size(); ++i)
+    for (std::size_t i = 0; i < regions_.row_count(); ++i)
         region_names_.emplace(field(regions_, i, col_.region_code), field(regions_, i, col_.region_name));
 }
 
 std::string_view airport_data::field(const csv_file& file, std::size_t row, int column) const
 {
-    return column < 0 ? std::string_view() : file.rows()[row][static_cast<std::size_t>(column)];
+    return column < 0 ? std::string_view() : file.field(row, static_cast<std::size_t>(column));
 }
 
 std::size_t airport_data::malformed_rows() const
@@ -168,21 +194,32 @@ std::vector<airport_data::listed> airport_data::find(std::string_view text, bool
 {
     const std::string wanted = search_folded(text);
     std::vector<listed> found;
-    for (std::size_t i = 0; i < search_keys_.size() && found.size() < limit; ++i) {
+    if (wanted.find('\n') != std::string::npos)
+        return found;
+    std::size_t at = 0;
+    while (found.size() < limit && (at = search_text_.find(wanted, at)) != std::string::npos) {
+        // The airport whose line holds the match; the search goes on after its line.
+        const auto line = std::upper_bound(search_starts_.begin(), search_starts_.end(), at) - 1;
+        const std::size_t i = static_cast<std::size_t>(line - search_starts_.begin());
+        at = i + 1 < search_starts_.size() ? search_starts_[i + 1] : search_text_.size();
         if (!with_closed && field(airports_, i, col_.type) == "closed_airport")
             continue;
-        if (search_keys_[i].find(wanted) == std::string::npos)
-            continue;
         const std::string_view ident = field(airports_, i, col_.ident);
-        const auto runways = runways_of_.find(ident);
         const auto country = country_names_.find(field(airports_, i, col_.country));
         found.push_back({i, std::string(ident), std::string(field(airports_, i, col_.name)),
                          std::string(field(airports_, i, col_.municipality)),
                          country == country_names_.end() ? std::string() : std::string(country->second),
-                         std::string(field(airports_, i, col_.type)),
-                         runways == runways_of_.end() ? 0 : static_cast<int>(runways->second.size())});
+                         std::string(field(airports_, i, col_.type)), static_cast<int>(rows_of(runways_of_, ident).size())});
     }
     return found;
+}
+
+std::span<const std::pair<std::string_view, std::size_t>> airport_data::rows_of(
+    const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident)
+{
+    const auto [first, last] = std::equal_range(index.begin(), index.end(), std::pair<std::string_view, std::size_t>(ident, 0),
+                                                [](const auto& x, const auto& y) { return x.first < y.first; });
+    return {first, last};
 }
 
 std::optional<std::size_t> airport_data::row_of(std::string_view ident_or_icao) const
@@ -234,21 +271,17 @@ airport_data::import_result airport_data::import(std::size_t row) const
     } else {
         result.left_out.push_back("the airport's position (none given)");
     }
-    if (const auto frequencies = frequencies_of_.find(ident); frequencies != frequencies_of_.end())
-        for (const std::size_t f : frequencies->second) {
+    for (const auto& [key, f] : rows_of(frequencies_of_, ident)) {
             double mhz = 0;
             if (field(frequencies_, f, col_.fq_type) == "ATIS" && number_from(field(frequencies_, f, col_.fq_mhz), mhz)
                 && atis_range.holds(mhz)) {
                 a.atis = std::string(trim_blanks(field(frequencies_, f, col_.fq_mhz)));
                 break;
             }
-        }
+    }
 
-    const auto runways = runways_of_.find(ident);
-    if (runways == runways_of_.end())
-        return result;
     int slot = 0;
-    for (const std::size_t r : runways->second) {
+    for (const auto& [key, r] : rows_of(runways_of_, ident)) {
         if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1")
             continue;
         struct end_columns { int ident, lat, lon, elev, heading; };

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +23,7 @@ public:
     // std::runtime_error with a message naming it.
     explicit airport_data(const std::filesystem::path& folder);
 
-    std::size_t airport_count() const { return airports_.rows().size(); }
+    std::size_t airport_count() const { return airports_.row_count(); }
     // Rows skipped as malformed, over the five files.
     std::size_t malformed_rows() const;
 
@@ -57,15 +58,23 @@ private:
         int country_code, country_name, region_code, region_name;
     } col_{};
     std::unordered_map<std::string_view, std::size_t> by_ident_, by_icao_;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> runways_of_, frequencies_of_;
+    // Rows of runways.csv and airport-frequencies.csv by airport ident, sorted.
+    std::vector<std::pair<std::string_view, std::size_t>> runways_of_, frequencies_of_;
     std::unordered_map<std::string_view, std::string_view> country_names_, region_names_;
-    std::vector<std::string> search_keys_;  // folded ident, codes, name and city of each airport
+    // The folded ident, codes, name and city of every airport, one line each,
+    // and where each airport's line starts.
+    std::string search_text_;
+    std::vector<std::size_t> search_starts_;
 
     std::string_view field(const csv_file& file, std::size_t row, int column) const;
+    static std::span<const std::pair<std::string_view, std::size_t>> rows_of(
+        const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident);
 };
 
 // A text folded for searching: lower case, accents and other marks left
 // out, from UTF-8.
 std::string search_folded(std::string_view utf8);
+// The same, appended to `out`.
+void append_search_folded(std::string& out, std::string_view utf8);
 
 }  // namespace zeb

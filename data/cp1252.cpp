@@ -1,5 +1,6 @@
 #include "data/cp1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 
@@ -113,6 +114,9 @@ std::string utf8_to_cp1252(std::string_view utf8)
 
 std::string utf8_to_cp1252_transliterated(std::string_view utf8)
 {
+    // Plain ASCII, most texts, is its own Windows-1252.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     // Transliteration follows the character type of the locale in use; the
     // UTF-8 variant of C has the tables, whatever the user's locale is.
     const locale_t utf8_locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));

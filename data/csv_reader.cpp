@@ -1,29 +1,48 @@
 #include "data/csv_reader.h"
 
+#include <cstring>
+
 namespace zeb {
 
 csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::string>(std::move(bytes)))
 {
-    std::string_view text = *bytes_;
+    const std::string_view all = *bytes_;
+    std::string_view text = all;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    std::vector<std::string_view> record;
+    const std::size_t base = static_cast<std::size_t>(text.data() - all.data());
+    // The fields of a record go straight into the store; a record of the
+    // wrong width is taken out again. The header's become views.
+    std::size_t record_start = 0;
     bool first = true;
-    std::size_t i = 0;
     auto end_record = [&] {
+        const std::size_t count = fields_.size() - record_start;
         if (first) {
-            header_ = std::move(record);
+            for (std::size_t k = 0; k < count; ++k) {
+                const span s = fields_[k];
+                header_.push_back(s.offset & in_store ? std::string_view(undoubled_).substr(s.offset & ~in_store, s.size)
+                                                      : all.substr(s.offset, s.size));
+            }
+            fields_.clear();
             first = false;
-        } else if (record.size() == header_.size()) {
-            rows_.push_back(std::move(record));
-        } else if (!(record.size() == 1 && record[0].empty())) {  // an empty line is no record
-            ++malformed_;
+            // About as many fields as the lines hold, so the store grows once.
+            std::size_t lines = 1;
+            for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text.data() + text.size() - p)))) != nullptr; ++p)
+                ++lines;
+            fields_.reserve(lines * header_.size());
+        } else if (count != header_.size()) {
+            if (!(count == 1 && fields_.back().size == 0))  // an empty line is no record
+                ++malformed_;
+            fields_.resize(record_start);
         }
-        record = {};
-        record.reserve(header_.size());
+        record_start = fields_.size();
     };
+    auto here = [&](std::size_t at, std::size_t size) {
+        return span{static_cast<std::uint32_t>(base + at), static_cast<std::uint32_t>(size)};
+    };
+    std::size_t i = 0;
+    std::size_t line_end = std::string_view::npos;  // the end of the line being read, once known
     while (i < text.size()) {
-        // One field.
         if (text[i] == '"') {
             std::size_t j = i + 1;
             bool doubled = false;
@@ -41,30 +60,35 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
                 j = quote;
                 break;
             }
-            std::string_view field = text.substr(i + 1, j - (i + 1));
+            const std::string_view field = text.substr(i + 1, j - (i + 1));
             if (doubled) {
-                std::string plain;
-                plain.reserve(field.size());
+                const std::size_t start = undoubled_.size();
                 for (std::size_t k = 0; k < field.size(); ++k) {
-                    plain += field[k];
+                    undoubled_ += field[k];
                     if (field[k] == '"' && k + 1 < field.size() && field[k + 1] == '"')
                         ++k;
                 }
-                field = undoubled_.emplace_back(std::move(plain));
+                fields_.push_back({static_cast<std::uint32_t>(start) | in_store,
+                                  static_cast<std::uint32_t>(undoubled_.size() - start)});
+            } else {
+                fields_.push_back(here(i + 1, field.size()));
             }
-            record.push_back(field);
             i = j + 1;
             // Anything up to the separator after the closing quote is dropped.
             while (i < text.size() && text[i] != ',' && text[i] != '\n')
                 ++i;
         } else {
-            std::size_t j = i;
-            while (j < text.size() && text[j] != ',' && text[j] != '\n')
-                ++j;
-            std::string_view field = text.substr(i, j - i);
-            if (!field.empty() && field.back() == '\r' && (j == text.size() || text[j] == '\n'))
-                field.remove_suffix(1);
-            record.push_back(field);
+            // The field ends at the next comma of its line, or the line's end.
+            if (line_end < i || line_end == std::string_view::npos) {
+                const void* nl = std::memchr(text.data() + i, '\n', text.size() - i);
+                line_end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) : text.size();
+            }
+            const void* comma = std::memchr(text.data() + i, ',', line_end - i);
+            const std::size_t j = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - text.data()) : line_end;
+            std::size_t size = j - i;
+            if (size > 0 && text[j - 1] == '\r' && (j == text.size() || text[j] == '\n'))
+                --size;
+            fields_.push_back(here(i, size));
             i = j;
         }
         if (i >= text.size()) {
@@ -74,7 +98,7 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
         if (text[i] == ',') {
             ++i;
             if (i == text.size()) {
-                record.emplace_back();
+                fields_.push_back(here(i, 0));
                 end_record();
             }
         } else {  // '\n'
@@ -82,6 +106,13 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
             end_record();
         }
     }
+}
+
+std::string_view csv_file::field(std::size_t row, std::size_t column) const
+{
+    const span s = fields_[row * header_.size() + column];
+    return s.offset & in_store ? std::string_view(undoubled_).substr(s.offset & ~in_store, s.size)
+                               : std::string_view(*bytes_).substr(s.offset, s.size);
 }
 
 int csv_file::column(std::string_view name) const

@@ -1,12 +1,12 @@
 #pragma once
 // A reader of comma-separated files with RFC 4180 quoting: a header row,
 // then records; a field in double quotes may hold commas, line breaks and
-// doubled quotes. Fields are views into the file's bytes (or into the
-// reader's own store for the fields whose quotes were undoubled), so the
-// file stands in memory once. A byte order mark is skipped; lines end at
-// LF or CR LF.
+// doubled quotes. The file stands in memory once: each field is kept as
+// the place and length of its bytes (in the file, or in the reader's own
+// store for the fields whose quotes were undoubled). A byte order mark is
+// skipped; lines end at LF or CR LF.
 
-#include <deque>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,16 +21,24 @@ public:
     explicit csv_file(std::string bytes);
 
     const std::vector<std::string_view>& header() const { return header_; }
-    const std::vector<std::vector<std::string_view>>& rows() const { return rows_; }
+    std::size_t row_count() const { return header_.empty() ? 0 : fields_.size() / header_.size(); }
+    std::string_view field(std::size_t row, std::size_t column) const;
     std::size_t malformed() const { return malformed_; }
     // The index of a column by its header name, or -1.
     int column(std::string_view name) const;
 
 private:
-    std::unique_ptr<const std::string> bytes_;  // fixed in place: the views point into it
-    std::deque<std::string> undoubled_;
+    // Where a field's bytes stand; the top bit of `offset` marks the store.
+    struct span {
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    static constexpr std::uint32_t in_store = 0x80000000U;
+
+    std::unique_ptr<const std::string> bytes_;  // fixed in place: the header's views point into it
+    std::string undoubled_;
     std::vector<std::string_view> header_;
-    std::vector<std::vector<std::string_view>> rows_;
+    std::vector<span> fields_;
     std::size_t malformed_ = 0;
 };
 

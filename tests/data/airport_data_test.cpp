@@ -21,11 +21,11 @@ TEST(CsvReader, QuotingBomLineEndsAndShortRows)
     ASSERT_EQ(file.header().size(), 3U);
     EXPECT_EQ(file.column("b"), 1);
     EXPECT_EQ(file.column("d"), -1);
-    ASSERT_EQ(file.rows().size(), 3U);
-    EXPECT_EQ(file.rows()[0][1], "two, \"quoted\"");
-    EXPECT_EQ(file.rows()[1][0], "line\nbreak");
-    EXPECT_EQ(file.rows()[1][2], "");
-    EXPECT_EQ(file.rows()[2][2], "z");
+    ASSERT_EQ(file.row_count(), 3U);
+    EXPECT_EQ(file.field(0, 1), "two, \"quoted\"");
+    EXPECT_EQ(file.field(1, 0), "line\nbreak");
+    EXPECT_EQ(file.field(1, 2), "");
+    EXPECT_EQ(file.field(2, 2), "z");
     EXPECT_EQ(file.malformed(), 1U);
 }
 

@@ -1,0 +1,124 @@
+// The open airport data at its published size (about 80,000 airports and
+// 47,000 runways, made up here): loading it beside reading the same bytes
+// and splitting them into lines, one keystroke's search over all of it,
+// and the peak memory of a process that loads it beside the files' size.
+//
+// import_bench              runs the benchmarks
+// import_bench write DIR    writes the data files (child process)
+// import_bench load DIR     loads them once (child process, for its memory)
+#include "bench/process_run.h"
+#include "bench/side_by_side.h"
+#include "data/airport_data.h"
+#include "data/file_io.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_data(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    std::ofstream airports(folder / "airports.csv", std::ios::binary);
+    airports << "\"id\",\"ident\",\"type\",\"name\",\"latitude_deg\",\"longitude_deg\",\"elevation_ft\",\"continent\","
+                "\"iso_country\",\"iso_region\",\"municipality\",\"scheduled_service\",\"icao_code\",\"iata_code\","
+                "\"gps_code\",\"local_code\",\"home_link\",\"wikipedia_link\",\"keywords\"\n";
+    std::ofstream runways(folder / "runways.csv", std::ios::binary);
+    runways << "\"id\",\"airport_ref\",\"airport_ident\",\"length_ft\",\"width_ft\",\"surface\",\"lighted\",\"closed\","
+               "\"le_ident\",\"le_latitude_deg\",\"le_longitude_deg\",\"le_elevation_ft\",\"le_heading_degT\","
+               "\"le_displaced_threshold_ft\",\"he_ident\",\"he_latitude_deg\",\"he_longitude_deg\",\"he_elevation_ft\","
+               "\"he_heading_degT\",\"he_displaced_threshold_ft\"\n";
+    std::ofstream frequencies(folder / "airport-frequencies.csv", std::ios::binary);
+    frequencies << "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\",\"frequency_mhz\"\n";
+    for (int i = 0; i < 80000; ++i) {
+        const std::string ident = "X" + std::to_string(100000 + i);
+        airports << i << ",\"" << ident << "\",\"small_airport\",\"Airfield number " << i << " of the plain\","
+                 << 40 + (i % 1000) * 0.001 << "," << -75 + (i % 777) * 0.001 << ",\"" << i % 3000
+                 << "\",\"NA\",\"US\",\"US-PA\",\"Township " << i % 5000 << "\",\"no\",\"\",\"\",\"" << ident
+                 << "\",\"\",\"\",\"https://en.wikipedia.org/wiki/Airfield_" << i << "\",\"\"\n";
+        if (i % 17 < 10) {
+            runways << i << "," << i << ",\"" << ident << "\",\"3000\",\"75\",\"ASP\",\"1\",\"0\",\"09\",\"40.5\","
+                    << "\"-75.5\",\"300\",\"90\",\"\",\"27\",\"40.5\",\"-75.49\",\"300\",\"270\",\"\"\n";
+        }
+        if (i % 3 == 0)
+            frequencies << i << "," << i << ",\"" << ident << "\",\"ATIS\",\"ATIS\",\"127.85\"\n";
+    }
+    std::ofstream(folder / "countries.csv", std::ios::binary)
+        << "\"id\",\"code\",\"name\",\"continent\",\"wikipedia_link\",\"keywords\"\n1,\"US\",\"United States\",\"NA\",\"\",\"\"\n";
+    std::ofstream(folder / "regions.csv", std::ios::binary)
+        << "\"id\",\"code\",\"local_code\",\"name\",\"continent\",\"iso_country\",\"wikipedia_link\",\"keywords\"\n"
+           "1,\"US-PA\",\"PA\",\"Pennsylvania\",\"NA\",\"US\",\"\",\"\"\n";
+}
+
+std::size_t read_and_split(const fs::path& folder)
+{
+    std::size_t lines = 0;
+    for (const char* name : {"airports.csv", "runways.csv", "airport-frequencies.csv", "countries.csv", "regions.csv"}) {
+        const std::string bytes = zeb::read_whole_file(folder / name);
+        std::vector<std::string_view> split;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n') {
+                split.emplace_back(bytes.data() + start, i - start);
+                start = i + 1;
+            }
+        lines += split.size();
+    }
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "write") {
+        write_data(argv[2]);
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "load") {
+        const zeb::airport_data data{fs::path(argv[2])};
+        return data.airport_count() > 0 ? 0 : 1;
+    }
+    const fs::path folder = fs::temp_directory_path() / "zeb-import-bench";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    zeb::bench::run_process({self, "write", folder.string()});
+    double bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        bytes += static_cast<double>(entry.file_size());
+    std::printf("data files: %.1f MB\n", bytes / 1e6);
+    // Measured while this process is still small: a child counts the
+    // memory of the process that starts it until it starts its program.
+    const double peak = static_cast<double>(zeb::bench::run_process({self, "load", folder.string()}).peak_kilobytes) * 1024;
+
+    benchmark::RegisterBenchmark("load_airport_data", [&](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(zeb::airport_data(folder).airport_count());
+    })->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("read_and_split_lines", [&](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(read_and_split(folder));
+    })->Unit(benchmark::kMillisecond)->Iterations(5);
+    const zeb::airport_data data(folder);
+    benchmark::RegisterBenchmark("one_keystroke_search", [&](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(data.find("township 42", false));
+    })->Unit(benchmark::kMillisecond);
+
+    const int status = zeb::bench::run_side_by_side(
+        argc, argv, {{"load_airport_data/iterations:5", "read_and_split_lines/iterations:5", 3}},
+        [&](const zeb::bench::collecting_reporter& r) {
+            if (const auto s = r.seconds.find("one_keystroke_search"); s != r.seconds.end())
+                std::printf("one keystroke's search takes %.2f ms (target under 16 ms: %s)\n", s->second * 1e3,
+                            s->second < 0.016 ? "met" : "NOT MET");
+            const double ratio = peak / bytes;
+            std::printf("a process that loads the data peaks at %.2f times the files (target under 4: %s)\n", ratio,
+                        ratio < 4 ? "met" : "NOT MET");
+        });
+    fs::remove_all(folder);
+    return status;
+}
