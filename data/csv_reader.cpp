@@ -20,8 +20,8 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
         if (first) {
             for (std::size_t k = 0; k < count; ++k) {
                 const span s = fields_[k];
-                header_.push_back(s.offset & in_store ? std::string_view(undoubled_).substr(s.offset & ~in_store, s.size)
-                                                      : all.substr(s.offset, s.size));
+                header_.emplace_back(s.offset & in_store ? std::string_view(undoubled_).substr(s.offset & ~in_store, s.size)
+                                                         : all.substr(s.offset, s.size));
             }
             fields_.clear();
             first = false;

@@ -20,7 +20,7 @@ public:
     // header's is skipped and counted.
     explicit csv_file(std::string bytes);
 
-    const std::vector<std::string_view>& header() const { return header_; }
+    const std::vector<std::string>& header() const { return header_; }
     std::size_t row_count() const { return header_.empty() ? 0 : fields_.size() / header_.size(); }
     std::string_view field(std::size_t row, std::size_t column) const;
     std::size_t malformed() const { return malformed_; }
@@ -35,9 +35,9 @@ private:
     };
     static constexpr std::uint32_t in_store = 0x80000000U;
 
-    std::unique_ptr<const std::string> bytes_;  // fixed in place: the header's views point into it
+    std::unique_ptr<const std::string> bytes_;
     std::string undoubled_;
-    std::vector<std::string_view> header_;
+    std::vector<std::string> header_;  // copies: the store of undoubled fields grows
     std::vector<span> fields_;
     std::size_t malformed_ = 0;
 };

@@ -29,6 +29,20 @@ TEST(CsvReader, QuotingBomLineEndsAndShortRows)
     EXPECT_EQ(file.malformed(), 1U);
 }
 
+TEST(CsvReader, FuzzFindingsReadCleanly)
+{
+    // A doubled quote in the header, then more doubled quotes: the header
+    // once pointed into a store that moved as it grew.
+    for (const auto& entry : std::filesystem::directory_iterator(test::fixture("data/fixtures/csv_findings"))) {
+        const csv_file file(test::file_bytes(entry.path()));
+        for (const std::string& name : file.header())
+            EXPECT_EQ(file.column(name) >= 0, true) << entry.path();
+    }
+    const csv_file quoted("\"a\"\"b\",c\n\"x\"\"y\"\"z\",1\n");
+    EXPECT_EQ(quoted.header()[0], "a\"b");
+    EXPECT_EQ(quoted.field(0, 0), "x\"y\"z");
+}
+
 TEST(Transliteration, KeepsWhatTheCodePageHasAndReplacesTheRest)
 {
     EXPECT_EQ(cp1252_to_utf8(utf8_to_cp1252_transliterated("Łódź Zürich")), "Lódz Zürich");
