@@ -100,8 +100,11 @@ void import_window::load(const QString& folder)
         try {
             data_ = std::make_unique<airport_data>(std::filesystem::path(folder.toStdString()));
             const QDateTime when = QFileInfo(folder + "/airports.csv").lastModified();
-            status_->setText(QString("%1 airports, airports.csv of %2.").arg(data_->airport_count()).arg(
-                when.date().toString(Qt::ISODate)));
+            QString text = QString("%1 airports, airports.csv of %2.").arg(data_->airport_count()).arg(
+                when.date().toString(Qt::ISODate));
+            if (data_->malformed_rows() > 0)
+                text += QString(" %1 malformed rows were skipped.").arg(data_->malformed_rows());
+            status_->setText(text);
         } catch (const std::runtime_error& e) {
             status_->setText(QString::fromUtf8(e.what()));
         }
