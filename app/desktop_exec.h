@@ -1,6 +1,6 @@
 #pragma once
 // The command line that a desktop entry's Exec value gives for one file,
-// expanded the way the freedesktop Desktop Entry Specification says:
+// expanded the way freedesktop.org's desktop entry standard says:
 // string escapes, double-quoted arguments with their backslash escapes,
 // and the field codes (%f %F %u %U the file, %i the icon, %c the name,
 // %k the entry's own file, %% a percent sign; the deprecated codes dropped).
