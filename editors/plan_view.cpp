@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace zeb {
 namespace {
@@ -165,7 +166,7 @@ void plan_view::show_airport(const airport_entry& airport, const std::vector<fin
         label->setPos(at);
         label->setFlag(QGraphicsItem::ItemIgnoresTransformations);
         // On the side away from the arrow.
-        const double turn = rw.heading * M_PI / 180.0;
+        const double turn = rw.heading * std::numbers::pi / 180.0;
         const QRectF text = label->boundingRect();
         label->setTransform(QTransform::fromTranslate(-std::sin(turn) * 16 - text.width() / 2,
                                                       std::cos(turn) * 16 - text.height() / 2));
