@@ -204,6 +204,11 @@ void airport_editor::show_data()
 
 void airport_editor::show_plan()
 {
+    show_plan_with(std::nullopt);
+}
+
+void airport_editor::show_plan_with(std::optional<std::pair<std::string, std::string>> edited)
+{
     if (!plan_)
         return;
     airport_entry shown = session_.table.airport(session_.current_airport);
@@ -215,7 +220,7 @@ void airport_editor::show_plan()
         shown.longitude = longitude;
     }
     plan_->show_airport(shown, check_airport(session_.table, session_.current_airport),
-                        std::make_pair(latitude, longitude));
+                        edited ? edited : std::make_optional(std::make_pair(latitude, longitude)));
 }
 
 bool airport_editor::check()
@@ -287,12 +292,17 @@ void airport_editor::add_runway()
 void airport_editor::open_runway_editor()
 {
     runway_editor editor(session_, tk_, this);
+    connect(&editor, &runway_editor::position_edited, this,
+            [this](const std::string& latitude, const std::string& longitude) {
+                show_plan_with(std::make_pair(latitude, longitude));
+            });
     connect(&editor, &runway_editor::stored, this, [this](int slot) {
         show_runway_row(slot);
         fit_slot_columns(grid_);
         show_plan();
     });
     tk_.show_modal(editor);
+    show_plan();
 }
 
 void airport_editor::row_clicked(int row)

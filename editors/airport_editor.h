@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -59,8 +62,10 @@ private:
     QLabel* plan_findings_ = nullptr;
 
     // Draws the airport on the plan again: its runways as stored, its
-    // reference as the position fields hold it.
+    // reference as the position fields hold it, or `edited` (a runway's
+    // position being typed) in the edited colour.
     void show_plan();
+    void show_plan_with(std::optional<std::pair<std::string, std::string>> edited);
 
     void fill_fields(int slot);
     void mode_clicked(int mode);

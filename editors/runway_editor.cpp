@@ -81,6 +81,9 @@ runway_editor::runway_editor(session& s, toolkit& tk, QWidget* parent)
     unit_->setCurrentIndex(list_index(r.elev_unit.str(), unit_->count()));
     type_->setCurrentIndex(list_index(r.runway_type.str(), type_->count()));
     watch_typing(this, typed_);
+    for (QLineEdit* edit : position_->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { emit position_edited(position_->latitude_text(), position_->longitude_text()); });
     position_->field(0, 0)->setFocus(Qt::OtherFocusReason);
     session_.busy = false;
 }

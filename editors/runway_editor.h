@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -28,6 +29,8 @@ public:
 signals:
     // The runway slot was stored into the table.
     void stored(int slot);
+    // The position fields changed: the texts they give now.
+    void position_edited(const std::string& latitude, const std::string& longitude);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

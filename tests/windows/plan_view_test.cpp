@@ -146,6 +146,28 @@ TEST(PlanView, RedrawsAfterAnEditAndFollowsThePositionFields)
     f.click_row(1);
 }
 
+TEST(PlanView, TheRunwayEditorsTypedPositionIsDrawn)
+{
+    window_fixture f;
+    open_plan_airport(f, [&](QDialog& d, plan_view& plan) {
+        f.tk.expect_modal([&](QDialog& runway) {
+            // 60" of latitude north of the reference: 1852.5 m up the plan.
+            test::type_into(runway, "minutes(0)", "22");
+            test::type_into(runway, "seconds(0)", "10");
+            test::type_into(runway, "degrees(1)", "072");
+            test::type_into(runway, "minutes(1)", "40");
+            test::type_into(runway, "seconds(1)", "45");
+            test::type_into(runway, "decim(1)", "5000");
+            ASSERT_EQ(of_kind(plan, plan_edited).size(), 1U);
+            EXPECT_NEAR(of_kind(plan, plan_edited)[0]->pos().y(), -1852.5, 1.0);
+            EXPECT_NEAR(of_kind(plan, plan_edited)[0]->pos().x(), 0.0, 0.01);
+            runway.reject();
+        });
+        test::click_grid_row(in<QTableWidget>(d, "Grid1"), 1);
+        EXPECT_TRUE(of_kind(plan, plan_edited).empty());  // gone with the runway editor
+    });
+}
+
 TEST(PlanView, AClickOnAMarkerSelectsItsRow)
 {
     window_fixture f;
