@@ -103,7 +103,9 @@ void import_window::load(const QString& folder)
             QString text = QString("%1 airports, airports.csv of %2.").arg(data_->airport_count()).arg(
                 when.date().toString(Qt::ISODate));
             if (data_->malformed_rows() > 0)
-                text += QString(" %1 malformed rows were skipped.").arg(data_->malformed_rows());
+                text += data_->malformed_rows() == 1
+                    ? QString(" 1 malformed row was skipped.")
+                    : QString(" %1 malformed rows were skipped.").arg(data_->malformed_rows());
             status_->setText(text);
         } catch (const std::runtime_error& e) {
             status_->setText(QString::fromUtf8(e.what()));
