@@ -98,10 +98,22 @@ void main_window::load_file()
         const QString path = ascii_upper(chosen->path);
         if (path.trimmed().size() <= 4 || !path.endsWith(".ZEB"))
             continue;
-        session_.last_file_title = to_cp1252(title);
-        guarded(*this, [&] { load_airport(to_cp1252(title), to_path(chosen->path)); });
+        open_project(*chosen);
         return;
     }
+}
+
+void main_window::open_project(const chosen_file& chosen)
+{
+    const QString title = ascii_upper(chosen.title);
+    session_.last_file_title = to_cp1252(title);
+    guarded(*this, [&] { load_airport(to_cp1252(title), to_path(chosen.path)); });
+}
+
+void main_window::open_project_argument(const QString& path)
+{
+    const QFileInfo file(path);
+    open_project({file.absoluteFilePath(), file.fileName()});
 }
 
 void main_window::save_file_command()

@@ -12,5 +12,8 @@ int main(int argc, char** argv)
     zeb::main_window window(session, toolkit);
     zeb::install_windows(window);
     window.show();
+    // A project named on the command line, as the file manager passes it.
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+        window.open_project_argument(arguments.at(1));
     return QApplication::exec();
 }

@@ -45,6 +45,9 @@ public:
     void load_file();
     void save_file_command();
     void exit_program();
+    // Loads a project file named on the command line ("zebrune FILE.ZEB",
+    // as the file manager starts the program), as "&Load file" would.
+    void open_project_argument(const QString& path);
     // Shows the findings of the project checks; a double click opens the
     // airport editor on the finding's airport (and its runway).
     void check_project_command();
@@ -90,6 +93,8 @@ public:
 private:
 
     void build_layout();
+    // Loads a chosen project file: its title becomes the save's proposal.
+    void open_project(const chosen_file& chosen);
     // Writes the list row of one airport slot, leaving the column widths.
     void fill_row(int slot);
     void build_menus();

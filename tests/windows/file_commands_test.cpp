@@ -371,3 +371,25 @@ TEST(FileCommands, WholeSaveWithTheRealAssembler)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(FileCommands, AProjectNamedOnTheCommandLineIsLoaded)
+{
+    window_fixture f;
+    f.start();
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, f.folder / "start.zeb");
+    f.window->open_project_argument(QString::fromStdString((f.folder / "start.zeb").string()));
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    EXPECT_EQ(f.s.last_file_title, "START.ZEB");
+
+    f.tk.expect_box("The following Error occurred:\r\n\r\nFile not found\r\nNumber: 53");
+    f.window->open_project_argument(QString::fromStdString((f.folder / "none.zeb").string()));
+    EXPECT_FALSE(f.s.busy);
+}
+
+}  // namespace
+}  // namespace zeb
