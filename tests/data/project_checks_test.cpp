@@ -1,4 +1,5 @@
 #include "data/project_checks.h"
+#include "support/example_table.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,8 @@ airport_table clean_project()
     a.elevation = 199;  // feet
     a.latitude = "N46d21m10.0000";
     a.longitude = "W072d40m45.5000";
-    const struct { const char* lat; double heading; int number; } ends[] = {
-        {"N46d20m40.0000", 50, 5}, {"N46d21m40.0000", 230, 23}};
-    for (int r = 1; r <= 2; ++r) {
-        runway_entry& rw = a.runway(r);
-        rw.in_use = "Y";
-        rw.latitude = ends[r - 1].lat;
-        rw.longitude = "W072d40m45.5000";
-        rw.elevation = 199;
-        rw.heading = ends[r - 1].heading;
-        rw.runway_number = static_cast<std::int16_t>(ends[r - 1].number);
-    }
+    test::put_runway_ends(a, {{"N46d20m40.0000", "W072d40m45.5000", 50, 5}, {"N46d21m40.0000", "W072d40m45.5000", 230, 23}},
+                          199);
     return table;
 }
 
@@ -166,17 +158,8 @@ TEST(ProjectChecks, ARealAirportPassesClean)
     a.elevation = 268;
     a.latitude = "N54d39m27.0000";
     a.longitude = "W006d12m57.0000";
-    const struct { const char* lat; const char* lon; double heading; int number; } ends[] = {
-        {"N54d39m28.5200", "W006d13m43.0400", 162.0, 17}, {"N54d38m33.1900", "W006d13m11.9600", 342.0, 35}};
-    for (int r = 1; r <= 2; ++r) {
-        runway_entry& rw = a.runway(r);
-        rw.in_use = "Y";
-        rw.latitude = ends[r - 1].lat;
-        rw.longitude = ends[r - 1].lon;
-        rw.heading = ends[r - 1].heading;
-        rw.runway_number = static_cast<std::int16_t>(ends[r - 1].number);
-        rw.elevation = 268;
-    }
+    test::put_runway_ends(
+        a, {{"N54d39m28.5200", "W006d13m43.0400", 162.0, 17}, {"N54d38m33.1900", "W006d13m11.9600", 342.0, 35}}, 268);
     EXPECT_TRUE(check_project(table).empty());
 }
 

@@ -108,4 +108,19 @@ airport_table full_table()
     return table;
 }
 
+void put_runway_ends(airport_entry& airport, const std::vector<runway_end>& ends, std::int16_t elevation)
+{
+    int slot = 0;
+    for (const runway_end& end : ends) {
+        runway_entry& rw = airport.runway(++slot);
+        rw.in_use = "Y";
+        rw.latitude = end.latitude;
+        rw.longitude = end.longitude;
+        rw.heading = end.heading;
+        rw.runway_number = static_cast<std::int16_t>(end.number);
+        rw.runway_type = end.type;
+        rw.elevation = elevation;
+    }
+}
+
 }  // namespace zeb::test

@@ -21,6 +21,18 @@ std::vector<std::string> example_source_lines();
 // Lines joined with CR LF after each.
 std::string crlf_joined(const std::vector<std::string>& lines);
 
+// One runway end to put into an airport: runway slots 1, 2, ... in order.
+struct runway_end {
+    const char* latitude;
+    const char* longitude;
+    double heading;
+    int number;
+    const char* type = "0";
+};
+// Puts the ends into runway slots 1, 2, ... of an airport, in use, all at
+// one elevation.
+void put_runway_ends(airport_entry& airport, const std::vector<runway_end>& ends, std::int16_t elevation);
+
 // A full table: 75 airports with 14 runways each.
 airport_table full_table();
 

@@ -1,4 +1,5 @@
 #include "editors/plan_view.h"
+#include "support/example_table.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -39,22 +40,12 @@ void put_plan_airport(airport_table& table)
     a.latitude = "N46d21m10.0000";
     a.longitude = "W072d40m45.5000";
     a.elevation = 199;
-    const struct { const char* lat; const char* lon; double heading; int number; const char* type; } ends[] = {
-        {"N46d20m40.0000", "W072d40m45.5000", 0, 36, "0"},
-        {"N46d21m40.0000", "W072d40m45.5000", 180, 18, "0"},
-        {"N46d21m00.0000", "W072d40m20.0000", 140, 14, "1"},
-        {"N46d21m15.0000", "W072d41m00.0000", 0, 1, "4"},
-    };
-    for (int r = 1; r <= 4; ++r) {
-        runway_entry& rw = a.runway(r);
-        rw.in_use = "Y";
-        rw.latitude = ends[r - 1].lat;
-        rw.longitude = ends[r - 1].lon;
-        rw.heading = ends[r - 1].heading;
-        rw.runway_number = static_cast<std::int16_t>(ends[r - 1].number);
-        rw.runway_type = ends[r - 1].type;
-        rw.elevation = 199;
-    }
+    test::put_runway_ends(a,
+                          {{"N46d20m40.0000", "W072d40m45.5000", 0, 36, "0"},
+                           {"N46d21m40.0000", "W072d40m45.5000", 180, 18, "0"},
+                           {"N46d21m00.0000", "W072d40m20.0000", 140, 14, "1"},
+                           {"N46d21m15.0000", "W072d41m00.0000", 0, 1, "4"}},
+                          199);
 }
 
 std::vector<QGraphicsItem*> of_kind(plan_view& plan, const char* kind)
