@@ -32,8 +32,8 @@ about_dialog::about_dialog(const session& s, QWidget* parent) : QDialog(parent)
     notices->addItem(QString("This program uses Qt %1, (c) The Qt Company Ltd., used under the terms of the "
                              "GNU Lesser General Public License version 3.")
                          .arg(qVersion()));
-    notices->addItem("Zebrune is free software under the MIT License; see the file LICENSE in the program folder, "
-                     + QString::fromStdString(s.program_folder.string()) + ".");
+    notices->addItem("Zebrune is free software under the MIT License; see the file LICENSE in "
+                     + QString::fromStdString(s.folders.data.string()) + ".");
     notices->addItem("Credits: " + from_cp1252(s.settings.credits));
     notices->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -33,7 +33,7 @@ file_dialog_setup project_dialog(const QString& title, const session& s)
     setup.filter_description = zeb_filter;
     setup.patterns = zeb_patterns;
     setup.default_suffix = "ZEB";
-    setup.folder = QString::fromStdString(s.program_folder.string());
+    setup.folder = QString::fromStdString(s.folders.projects.string());
     return setup;
 }
 

@@ -79,14 +79,14 @@ std::optional<QStringList> html_browser_command(const QString& file)
 
 void open_help(main_window& owner)
 {
-    const std::filesystem::path folder = owner.current_session().program_folder;
-    const std::filesystem::path probe = folder / "temphtm.HTM";
+    const program_folders& folders = owner.current_session().folders;
+    const std::filesystem::path probe = folders.work / "temphtm.HTM";
     try {
         write_whole_file(probe, "\"<HTML> <\\HTML>\"\r\n");
     } catch (const failure&) {
         // The probe only asks the desktop; the lookup goes on without it.
     }
-    const QString index = QString::fromStdString((folder / "help" / "zebindex.htm").string());
+    const QString index = QString::fromStdString(folders.help_index().string());
     const std::optional<QStringList> browser = html_browser_command(index);
     if (browser) {
         if (!owner.kit().start_program(browser->front(), browser->mid(1)))

@@ -7,7 +7,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    zeb::session session(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
+    zeb::session session(zeb::locate_program_folders(
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));
     zeb::qt_toolkit toolkit;
     zeb::main_window window(session, toolkit);
     zeb::install_windows(window);

@@ -117,7 +117,7 @@ void main_window::build_menus()
 void main_window::run_startup()
 {
     busy_pointer pointer(tk_);
-    const startup_settings read = read_settings_at_startup(session_.program_folder);
+    const startup_settings read = read_settings_at_startup(session_.folders.settings);
     session_.settings = read.values;
     if (read.error)
         report_error(*read.error);

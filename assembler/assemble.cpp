@@ -71,7 +71,7 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
     return outcome;
 }
 
-int run_scasm(const std::vector<std::string>& all_args, const fs::path& program_folder, std::ostream& out,
+int run_scasm(const std::vector<std::string>& all_args, const fs::path& log_folder, std::ostream& out,
               std::ostream& err)
 {
     // The save pads its command line with blanks: empty arguments are dropped.
@@ -113,7 +113,7 @@ int run_scasm(const std::vector<std::string>& all_args, const fs::path& program_
     const assemble_outcome outcome = assemble_file(files[0], files[1]);
     if (with_log) {
         try {
-            write_whole_file(program_folder / "scaerror.log", log_text(outcome));
+            write_whole_file(log_folder / "scaerror.log", log_text(outcome));
         } catch (const failure& f) {
             err << "scasm: cannot write scaerror.log: " << f.description() << '\n';
         }

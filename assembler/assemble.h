@@ -17,9 +17,10 @@ struct assemble_outcome {
 // existing one untouched.
 assemble_outcome assemble_file(const std::filesystem::path& source, const std::filesystem::path& bgl);
 
-// Runs the program's command line (without the program name); returns the
-// exit status: 0 success, 1 failure, 2 bad command line.
-int run_scasm(const std::vector<std::string>& args, const std::filesystem::path& program_folder,
+// Runs the program's command line (without the program name); with "-l"
+// the log scaerror.log goes into log_folder. Returns the exit status:
+// 0 success, 1 failure, 2 bad command line.
+int run_scasm(const std::vector<std::string>& args, const std::filesystem::path& log_folder,
               std::ostream& out, std::ostream& err);
 
 }  // namespace zeb::scasm

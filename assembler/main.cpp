@@ -1,16 +1,12 @@
 #include "assembler/assemble.h"
+#include "data/program_folders.h"
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
-    std::error_code ec;
-    fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec)
-        folder = fs::absolute(fs::path(argv[0]), ec).parent_path();
-    return zeb::scasm::run_scasm(std::vector<std::string>(argv + 1, argv + argc), folder, std::cout, std::cerr);
+    // The log goes where the editor that runs this program reads it: the
+    // work folder of the program folder this program lies in.
+    const zeb::program_folders folders = zeb::locate_program_folders(zeb::running_executable_folder(argv[0]));
+    return zeb::scasm::run_scasm(std::vector<std::string>(argv + 1, argv + argc), folders.work, std::cout, std::cerr);
 }

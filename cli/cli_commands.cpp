@@ -97,7 +97,7 @@ std::string upper_case(std::string text)
 // the messages a save would show; succeeds only when the compile did.
 int build(session& s, const command_line& line, std::ostream& out, std::ostream& err)
 {
-    s.settings = read_settings_if_present(s.program_folder);
+    s.settings = read_settings_if_present(s.folders.settings);
     if (const auto scenery = line.options.find("scenery"); scenery != line.options.end())
         s.settings.scenery_folder = scenery->second;
     if (const auto credits = line.options.find("credits"); credits != line.options.end())
@@ -170,9 +170,9 @@ int find_airports(const data_command& c, std::ostream& out, std::ostream& err)
 
 // Adds the airports to the first free slots of the project file, all or
 // none: an ident not found or a full table changes nothing.
-int import_airports(const data_command& c, const fs::path& program_folder, std::ostream& out, std::ostream& err)
+int import_airports(const data_command& c, const program_folders& folders, std::ostream& out, std::ostream& err)
 {
-    session s(program_folder);
+    session s(folders);
     std::error_code ec;
     if (fs::exists(c.project, ec) && !load_project(s, c.project, err))
         return 1;
@@ -214,7 +214,7 @@ int import_airports(const data_command& c, const fs::path& program_folder, std::
 
 }  // namespace
 
-int run_cli(const std::vector<std::string>& args, const fs::path& program_folder, std::ostream& out,
+int run_cli(const std::vector<std::string>& args, const program_folders& folders, std::ostream& out,
             std::ostream& err)
 {
     const std::map<std::string, std::vector<std::string>> allowed = {
@@ -230,14 +230,14 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
             err << usage_text;
             return 2;
         }
-        return args[0] == "find" ? find_airports(*c, out, err) : import_airports(*c, program_folder, out, err);
+        return args[0] == "find" ? find_airports(*c, out, err) : import_airports(*c, folders, out, err);
     }
     const std::optional<command_line> line = parse(args, allowed);
     if (!line) {
         err << usage_text;
         return 2;
     }
-    session s(program_folder);
+    session s(folders);
     if (line->command == "dat") {
         const dat_reading reading = read_dat_file(fs::path(line->file));
         if (!reading.ok) {
@@ -272,7 +272,7 @@ int run_cli(const std::vector<std::string>& args, const fs::path& program_folder
     const auto credits = line->options.find("credits");
     const std::string credit_text = credits != line->options.end()
         ? utf8_to_cp1252(credits->second)
-        : read_settings_if_present(program_folder).credits;
+        : read_settings_if_present(folders.settings).credits;
     out << make_scasm_source(s.table, credit_text).text;
     return 0;
 }

@@ -11,9 +11,9 @@
 
 namespace zeb {
 
-folder_lock::folder_lock(const std::filesystem::path& program_folder)
+folder_lock::folder_lock(const std::filesystem::path& work_folder)
 {
-    const std::filesystem::path folder = program_folder.empty() ? std::filesystem::path(".") : program_folder;
+    const std::filesystem::path folder = work_folder.empty() ? std::filesystem::path(".") : work_folder;
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         throw failure(failure_for_errno(errno, folder / "."));

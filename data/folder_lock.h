@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the saves of one program folder apart: the source, the assembler
+// Keeps the saves of one work folder apart: the source, the assembler
 // run and its log share fixed names there, so a save holds this lock from
 // writing the source to removing it, and killl takes it before removing
 // the source. Another save (another window or a zebrune-cli build) waits
@@ -14,7 +14,7 @@ class folder_lock {
 public:
     // Waits until no other holder of the folder's lock runs. Throws
     // zeb::failure when the folder cannot be opened.
-    explicit folder_lock(const std::filesystem::path& program_folder);
+    explicit folder_lock(const std::filesystem::path& work_folder);
     ~folder_lock();
     folder_lock(const folder_lock&) = delete;
     folder_lock& operator=(const folder_lock&) = delete;

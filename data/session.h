@@ -1,10 +1,11 @@
 #pragma once
 // The one session of the program: the airport table, the state values the
-// windows share, the settings and the program folder. The program makes
+// windows share, the settings and the program's folders. The program makes
 // exactly one; every test makes its own.
 
 #include "data/settings_file.h"
 #include "data/airport_table.h"
+#include "data/program_folders.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,8 +15,13 @@ namespace zeb {
 
 class session {
 public:
-    explicit session(std::filesystem::path folder = {})
-        : program_folder(std::move(folder))
+    // Every file in one folder, as in a build tree.
+    explicit session(const std::filesystem::path& folder = {})
+        : folders(program_folders::beside(folder))
+    {
+    }
+    explicit session(program_folders where)
+        : folders(std::move(where))
     {
     }
 
@@ -31,7 +37,7 @@ public:
 
     zeb::settings settings;
     std::string last_file_title;
-    std::filesystem::path program_folder;
+    program_folders folders;
 
     // Empties the whole table; clears dirty and busy.
     void clear_all();
@@ -39,12 +45,12 @@ public:
     void erase_airport(int k) { table.erase_airport(k); }
     void erase_runway(int a, int k) { table.erase_runway(a, k); }
 
-    std::filesystem::path source_path() const { return program_folder / "temp.&&&"; }
-    std::filesystem::path log_path() const { return program_folder / "scaerror.log"; }
-    std::filesystem::path settings_path() const { return program_folder / settings_file_name; }
+    std::filesystem::path source_path() const { return folders.work / "temp.&&&"; }
+    std::filesystem::path log_path() const { return folders.work / "scaerror.log"; }
+    std::filesystem::path settings_path() const { return folders.settings / settings_file_name; }
 };
 
-// Makes sure that no scenery source "temp.&&&" is left in the program
+// Makes sure that no scenery source "temp.&&&" is left in the work
 // folder: removes what stands at that name (a link itself, not what it
 // points to), ignoring every failure.
 void killl(const session& s) noexcept;

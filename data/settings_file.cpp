@@ -52,10 +52,10 @@ void write_settings_file(const fs::path& path, const settings& values)
     write_whole_file(path, settings_file_text(values));
 }
 
-startup_settings read_settings_at_startup(const fs::path& program_folder)
+startup_settings read_settings_at_startup(const fs::path& settings_folder)
 {
     startup_settings result;
-    const fs::path path = program_folder / settings_file_name;
+    const fs::path path = settings_folder / settings_file_name;
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
         try {
@@ -74,10 +74,10 @@ startup_settings read_settings_at_startup(const fs::path& program_folder)
     return result;
 }
 
-settings read_settings_if_present(const fs::path& program_folder)
+settings read_settings_if_present(const fs::path& settings_folder)
 {
     try {
-        return parse_settings(read_whole_file(program_folder / settings_file_name));
+        return parse_settings(read_whole_file(settings_folder / settings_file_name));
     } catch (const failure&) {
         return {};
     }

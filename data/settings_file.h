@@ -37,7 +37,7 @@ settings default_settings();
 // Writes the settings file whole. Throws zeb::failure.
 void write_settings_file(const std::filesystem::path& path, const settings& values);
 
-// What start-up does with the settings file of the program folder: reads
+// What start-up does with the settings file of the settings folder: reads
 // it, or creates it with the defaults when it is missing (the settings then
 // stay empty for this run). `error` holds a failure to report.
 struct startup_settings {
@@ -45,10 +45,10 @@ struct startup_settings {
     bool created = false;
     std::optional<failure> error;
 };
-startup_settings read_settings_at_startup(const std::filesystem::path& program_folder);
+startup_settings read_settings_at_startup(const std::filesystem::path& settings_folder);
 
 // Settings read without creating the file; a missing or unreadable file
 // gives empty settings.
-settings read_settings_if_present(const std::filesystem::path& program_folder);
+settings read_settings_if_present(const std::filesystem::path& settings_folder);
 
 }  // namespace zeb

@@ -108,16 +108,16 @@ build_outcome build_scenery(const session& s, const std::string& filename)
     outcome.folder_problem = scenery_folder_problem(s.settings.scenery_folder);
     if (!outcome.folder_problem.empty())
         return outcome;
-    // From the source to the log, this save has the program folder's fixed
+    // From the source to the log, this save has the work folder's fixed
     // names to itself.
-    const folder_lock lock(s.program_folder);
+    const folder_lock lock(s.folders.work);
     remove_file(s.source_path());
     outcome.name_list = write_scasm_source(s);
     remove_log(s.log_path());
 
-    const std::string folder(trim_blanks(s.program_folder.string()));
+    const std::string folder(trim_blanks(s.folders.program.string()));
     const fs::path program = fs::path(command_path(folder)) / "scasm";
-    const fs::path source = fs::path(command_path(s.program_folder.string())) / "temp.&&&";
+    const fs::path source = fs::path(command_path(s.folders.work.string())) / "temp.&&&";
     outcome.bgl_path = bgl_path_for(s.settings.scenery_folder, filename);
     outcome.command_line = program.string() + " " + source.string() + " " + outcome.bgl_path.string() + " -l";
     if (outcome.command_line.size() < command_field_width)

@@ -23,7 +23,7 @@ cli_result run(const std::vector<std::string>& args, const std::filesystem::path
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = run_cli(args, program_folder, out, err);
+    const int status = run_cli(args, zeb::program_folders::beside(program_folder), out, err);
     return {status, out.str(), err.str()};
 }
 
