@@ -1,10 +1,10 @@
 #include "data/program_folders.h"
 
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -100,11 +100,10 @@ TEST(ProgramFolders, AnInstalledLayoutIsFoundAndItsUserFoldersAreMade)
     std::ofstream(prefix / "share" / "zebrune" / "help" / "zebindex.htm") << "<html></html>";
     const fs::path config = folder / "config";
     const fs::path state = folder / "state";
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    zeb::test::scoped_environment environment;
+    environment.set("XDG_CONFIG_HOME", config.string());
+    environment.set("XDG_STATE_HOME", state.string());
     const program_folders installed = zeb::locate_program_folders(prefix / "bin");
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::unsetenv("XDG_STATE_HOME");
     EXPECT_TRUE(installed.per_user);
     EXPECT_EQ(installed.data, prefix / "share" / "zebrune");
     EXPECT_TRUE(fs::is_directory(config / "zebrune"));
