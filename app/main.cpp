@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/program_identity.h"
 #include "app/program_setup.h"
 #include "app/qt_toolkit.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    zeb::set_program_identity();
     zeb::session session(zeb::locate_program_folders(
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));
     zeb::qt_toolkit toolkit;

@@ -1,8 +1,10 @@
 #include "data/file_io.h"
 #include "support/example_table.h"
+#include "app/program_identity.h"
 #include "app/widget_helpers.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -199,6 +201,26 @@ TEST(MainWindow, WarningPanelOkHidesIt)
     f.click("ww_ok");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(panel->isEnabled());
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(ProgramIdentity, WindowsCarryTheProgramsIconAndDesktopEntry)
+{
+    set_program_identity();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.zebrune.Zebrune");
+    const QImage icon = QApplication::windowIcon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(icon.isNull()) << "the SVG icon engine is missing";
+    // The tile's sky blue at the top, the runway's grey near the bottom.
+    const QColor sky = icon.pixelColor(32, 8);
+    const QColor runway = icon.pixelColor(32, 56);
+    EXPECT_GT(sky.blue(), sky.red() + 40);
+    EXPECT_LT(std::abs(runway.red() - runway.blue()), 20);
+    EXPECT_LT(runway.red(), 100);
 }
 
 }  // namespace
