@@ -53,6 +53,15 @@ fs::path to_path(const QString& path)
     return fs::path(path.toStdString());
 }
 
+// With per-user folders the dialogs start where the last project was
+// loaded or saved, so that a save replaces the project just opened; a
+// program folder of its own stays their start.
+void remember_project_folder(session& s, const QString& project_path)
+{
+    if (s.folders.per_user)
+        s.folders.projects = to_path(QFileInfo(project_path).absolutePath());
+}
+
 // The file a save writes for a chosen path: the upper-case title in the
 // chosen folder, or the file already there whose name differs only in case.
 QString save_target(const QString& chosen_path, const QString& upper_title)
@@ -107,6 +116,7 @@ void main_window::open_project(const chosen_file& chosen)
 {
     const QString title = ascii_upper(chosen.title);
     session_.last_file_title = to_cp1252(title);
+    remember_project_folder(session_, chosen.path);
     guarded(*this, [&] { load_airport(to_cp1252(title), to_path(chosen.path)); });
 }
 
@@ -153,6 +163,7 @@ void main_window::save_file_command()
                 continue;
         }
         killl();
+        remember_project_folder(session_, target);
         guarded(*this, [&] { save_file(title.toStdString(), to_path(target)); });
         killl();
         return;

@@ -78,6 +78,18 @@ TEST(InstalledLayout, SettingsAndTemporaryFilesAreTheUsersAndASaveWritesTheBgl)
     EXPECT_FALSE(fs::exists(p.state / "zebrune" / "temp.&&&"));
     EXPECT_FALSE(fs::exists(p.state / "zebrune" / "scaerror.log"));
     EXPECT_EQ(files_below(p.prefix), before);
+
+    // The next dialog starts where the project went; one opened from
+    // elsewhere moves the start there.
+    tk.expect_save(std::nullopt);
+    window.findChild<QAction*>("&Save file")->trigger();
+    EXPECT_EQ(fs::path(tk.save_dialogs.back().folder.toStdString()), project.parent_path());
+    fs::create_directories(p.folder / "elsewhere");
+    fs::copy_file(project, p.folder / "elsewhere" / "OTHER.ZEB");
+    window.open_project_argument(QString::fromStdString((p.folder / "elsewhere" / "OTHER.ZEB").string()));
+    tk.expect_open(std::nullopt);
+    window.findChild<QAction*>("&Load file")->trigger();
+    EXPECT_EQ(fs::path(tk.open_dialogs.back().folder.toStdString()), p.folder / "elsewhere");
 }
 
 TEST(InstalledLayout, TheAboutBoxNamesTheSharedFolder)
