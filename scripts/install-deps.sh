@@ -11,6 +11,9 @@ packages=(
   clang libclang-rt-14-dev
   xdg-utils
   locales
+  libqt6svg6
+  desktop-file-utils appstream man-db
+  xvfb xdotool imagemagick
 )
 
 missing=()
