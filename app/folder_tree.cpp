@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 namespace zeb {
@@ -30,7 +32,10 @@ folder_tree::folder_tree(QWidget* parent) : QTreeView(parent), model_(new QStand
     setModel(model_);
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setTextElideMode(Qt::ElideMiddle);
+    // Deep folders widen the column and scroll sideways rather than cutting names.
+    setTextElideMode(Qt::ElideNone);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     connect(this, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { fill(model_->itemFromIndex(index)); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
@@ -82,6 +87,10 @@ bool folder_tree::set_path(const QString& folder)
         item = child;
     }
     scrollTo(item->index(), QAbstractItemView::PositionAtCenter);
+    // A deep folder's row starts far to the right: scroll sideways to its start.
+    const int row_start = visualRect(item->index()).left() - indentation();
+    if (row_start < 0 || row_start > viewport()->width() / 3)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + row_start);
     if (item->index() == currentIndex())
         emit path_changed(path());
     else

@@ -91,6 +91,9 @@ setup_dialog::setup_dialog(main_window& owner)
     browser_layout->addWidget(drives_, 1, 0);
     browser_layout->addWidget(folders_, 2, 0);
     browser_layout->addWidget(files_, 2, 1);
+    // Folder names need more room than the list of 8.3 scenery file names.
+    browser_layout->setColumnStretch(0, 2);
+    browser_layout->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -13,6 +13,8 @@ namespace zeb {
 namespace {
 
 const fs::path help_folder = fs::path(ZEB_FIXTURES).parent_path() / "help";
+// The screenshots that the build lays beside the help pages.
+const fs::path screenshot_folder = help_folder.parent_path() / "docs";
 
 std::map<std::string, std::string> pages()
 {
@@ -44,7 +46,8 @@ TEST(HelpPages, EveryLinkReachesAPageOrAnchor)
         EXPECT_EQ(html.find("https:"), std::string::npos) << name;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
             const std::string target = (*it)[1].str().empty() ? name : (*it)[1].str();
-            EXPECT_TRUE(fs::exists(help_folder / target)) << name << " links to " << target;
+            EXPECT_TRUE(fs::exists(help_folder / target) || fs::exists(screenshot_folder / target))
+                << name << " links to " << target;
             if ((*it)[2].matched && all.count(target)) {
                 ++anchors_checked;
                 EXPECT_TRUE(ids_of(all.at(target)).count((*it)[2])) << name << " links to " << target << "#" << (*it)[2];
@@ -75,6 +78,8 @@ TEST(ProgramFolder, HoldsTheHelpPagesAndTheLicence)
 {
     const fs::path program_folder = fs::path(ZEB_SCASM).parent_path();
     EXPECT_TRUE(fs::exists(program_folder / "help" / "zebindex.htm"));
+    EXPECT_EQ(test::file_bytes(program_folder / "help" / "main-window.png"),
+              test::file_bytes(screenshot_folder / "main-window.png"));
     EXPECT_EQ(test::file_bytes(program_folder / "LICENSE"), test::file_bytes(help_folder.parent_path() / "LICENSE"));
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QTreeView>
 
@@ -41,7 +42,8 @@ void click_folder(QDialog& d, const fs::path& folder)
         index = found.front();
     }
     tree->scrollTo(index);
-    const QRect place = tree->visualRect(index);
+    // The part of the row the user sees: a wide row runs past the viewport.
+    const QRect place = tree->visualRect(index).intersected(tree->viewport()->rect());
     ASSERT_FALSE(place.isEmpty()) << folder;
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
 }
@@ -188,6 +190,29 @@ TEST(SetupDialog, LongPathsStayReadableAndTheDialogKeepsItsSize)
         EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().width() << "x" << d.frameGeometry().height();
         click_in(d, "ok(1)");
         EXPECT_EQ(d.size(), before);
+        d.reject();
+    });
+}
+
+TEST(SetupDialog, DeepFoldersKeepTheirWholeNamesInTheTree)
+{
+    window_fixture f;
+    const fs::path deep = f.folder / "Simulator" / "Addon Scenery" / "Silverlake Regional" / "scenery";
+    fs::create_directories(deep);
+    f.folder.write("zeb.ini", "0 \r\n1" + deep.string() + "\r\n2Me\r\n");
+    f.start();
+    open_setup(f, [&](QDialog& d) {
+        d.show();
+        click_in(d, "Brow(2)");
+        auto* tree = in<QTreeView>(d, "Dir1");
+        ASSERT_EQ(tree->currentIndex().data().toString(), "scenery");
+        // Every opened folder's row has room for its icon and whole name.
+        for (QModelIndex row = tree->currentIndex(); row.isValid(); row = row.parent()) {
+            const int needed = tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(row.data().toString());
+            EXPECT_GE(tree->visualRect(row).width(), needed) << row.data().toString().toStdString();
+        }
+        // Deeper than the tree is wide, it scrolls sideways.
+        EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
         d.reject();
     });
 }

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Takes the pictures in docs/: builds, installs into a scratch prefix, imports
+# the sample airports from docs/sample-data into a project, and photographs
+# the main window, the airport editor, the runway editor and the setup dialog
+# of the installed program under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+scripts/build.sh
+
+# A scratch folder with a plain name, since the setup dialog shows its paths.
+scratch=/tmp/zebrune-pictures
+rm -rf "$scratch"
+mkdir "$scratch"
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+cmake --install build --prefix "$scratch/usr" >/dev/null
+export HOME="$scratch/home/pilot"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_STATE_HOME="$HOME/.local/state"
+sim="$HOME/Simulator"
+scenery="$sim/Addon Scenery/Silverlake/scenery"
+mkdir -p "$XDG_CONFIG_HOME/zebrune" "$scenery" "$sim/Scenery/World" "$sim/Flights"
+unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
+
+project="$HOME/SILVERLK.ZEB"
+"$scratch/usr/bin/zebrune-cli" import "$project" --data "$root/docs/sample-data" ZZSL ZZLV >/dev/null
+"$scratch/usr/bin/zebrune-cli" build "$project" --scenery "$scenery" >/dev/null
+printf '0%s\r\n1%s\r\n2%s\r\n' "$sim" "$scenery" "Scenery made by the Silverlake flying club" \
+  >"$XDG_CONFIG_HOME/zebrune/zeb.ini"
+
+# A free display: Xvfb names the one it took on file descriptor 3.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display <&3
+exec 3<&-
+export DISPLAY=":$display"
+
+"$scratch/usr/bin/zebrune" "$project" >/dev/null 2>&1 &
+program_pid=$!
+
+# The window that carries a title, once it is mapped and painted.
+window() {
+  local id
+  id=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+  sleep 0.5
+  echo "$id"
+}
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+shoot() { import -window "$1" "$root/docs/$2.png"; echo "docs/$2.png"; }
+
+# Each window is photographed before the next one opens over it.
+main=$(window "Zebrune v1\\.0")
+shoot "$main" main-window
+click "$main" 100 56    # the first airport's row
+
+editor=$(window "Zebrune - sequence number +1")
+shoot "$editor" airport-editor
+click "$editor" 60 264  # the first runway's row
+
+runway=$(window "Aircraft setup location +- sequence number +1")
+shoot "$runway" runway-editor
+click "$runway" 368 264 # Cancel
+sleep 0.5
+click "$editor" 848 597 # Cancel
+sleep 0.5
+
+click "$main" 90 8      # Program Setup
+setup=$(window "ZEB program setup")
+click "$setup" 517 68   # Browse beside the scenery folder: the folder tree
+sleep 0.5
+shoot "$setup" setup-dialog
