@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap "exit 1" TERM
 
 cmake --install build --prefix "$scratch/usr" >/dev/null
 export HOME="$scratch/home/pilot"
@@ -46,10 +47,12 @@ export DISPLAY=":$display"
 "$scratch/usr/bin/zebrune" "$project" >/dev/null 2>&1 &
 program_pid=$!
 
-# The window that carries a title, once it is mapped and painted.
+# The window that carries a title, once it is mapped and painted; a window
+# that does not come within 30 seconds ends the run.
 window() {
   local id
-  id=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+  [ -n "$id" ] || { echo "no window \"$1\" appeared" >&2; kill $$; }
   sleep 0.5
   echo "$id"
 }

@@ -23,24 +23,15 @@ namespace {
 using test::in;
 using test::window_fixture;
 
-// Lakeside Field with the ends 05 and 23 of one runway, 14L, and a helipad.
-// The ends lie on the reference's meridian, 30" of latitude south and
-// north: 926.3 m along the meridian at 46 degrees (the meridian arc per
+// The example airport with the ends 36 and 18 of one runway, 14L, and a
+// helipad. The ends lie on the reference's meridian, 30" of latitude south
+// and north: 926.3 m along the meridian at 46 degrees (the meridian arc per
 // minute there is 1852.51 m), so their places on the plan are known
 // without the projection.
 void put_plan_airport(airport_table& table)
 {
-    airport_entry& a = table.airport(1);
-    a.in_use = "Y";
-    a.description = "Lakeside Field";
-    a.region = "North America";
-    a.country = "Canada";
-    a.city = "Trois-Rivieres";
-    a.icao_id = "ZZQA";
-    a.latitude = "N46d21m10.0000";
-    a.longitude = "W072d40m45.5000";
-    a.elevation = 199;
-    test::put_runway_ends(a,
+    test::put_example_airport(table);
+    test::put_runway_ends(table.airport(1),
                           {{"N46d20m40.0000", "W072d40m45.5000", 0, 36, "0"},
                            {"N46d21m40.0000", "W072d40m45.5000", 180, 18, "0"},
                            {"N46d21m00.0000", "W072d40m20.0000", 140, 14, "1"},
