@@ -174,13 +174,12 @@ void plan_view::show_airport(const airport_entry& airport, const std::vector<fin
         scene_->addItem(tagged(label, plan_label, r));
     }
     points_ = QRectF(QPointF(left, top), QPointF(right, bottom));
-    findings_text_ = errors == 0 && warnings == 0 ? QString("no findings")
-                                                  : QString("%1 error%2, %3 warning%4")
-                                                        .arg(errors)
-                                                        .arg(errors == 1 ? "" : "s")
-                                                        .arg(warnings)
-                                                        .arg(warnings == 1 ? "" : "s");
-    emit findings_changed(findings_text_);
+    emit findings_changed(errors == 0 && warnings == 0 ? QString("no findings")
+                                                       : QString("%1 error%2, %3 warning%4")
+                                                             .arg(errors)
+                                                             .arg(errors == 1 ? "" : "s")
+                                                             .arg(warnings)
+                                                             .arg(warnings == 1 ? "" : "s"));
     if (!user_moved_)
         fit();
 }

@@ -30,12 +30,11 @@ public:
                       std::optional<std::pair<std::string, std::string>> edited = std::nullopt);
     // Fits the view to the airport's points.
     void fit();
-    // The text under the plan: "2 warnings", "no findings".
-    QString findings_text() const { return findings_text_; }
 
 signals:
     void runway_clicked(int slot);
     void runway_activated(int slot);
+    // The text under the plan: "0 errors, 2 warnings", "no findings".
     void findings_changed(const QString& text);
 
 protected:
@@ -48,7 +47,6 @@ protected:
 private:
     QGraphicsScene* scene_ = nullptr;
     QRectF points_;  // the bounding box of the points, in scene metres
-    QString findings_text_;
     bool user_moved_ = false;  // zoomed or panned since the last fit
 
     int runway_at(const QPoint& where) const;
