@@ -197,7 +197,7 @@ TEST(SetupDialog, LongPathsStayReadableAndTheDialogKeepsItsSize)
 TEST(SetupDialog, DeepFoldersKeepTheirWholeNamesInTheTree)
 {
     window_fixture f;
-    const fs::path deep = f.folder / "Simulator" / "Addon Scenery" / "Silverlake Regional" / "scenery";
+    const fs::path deep = f.folder / "Simulator" / "Addon Scenery" / "Silverlake Regional Airport and Surroundings" / "scenery";
     fs::create_directories(deep);
     f.folder.write("zeb.ini", "0 \r\n1" + deep.string() + "\r\n2Me\r\n");
     f.start();
@@ -207,11 +207,15 @@ TEST(SetupDialog, DeepFoldersKeepTheirWholeNamesInTheTree)
         auto* tree = in<QTreeView>(d, "Dir1");
         ASSERT_EQ(tree->currentIndex().data().toString(), "scenery");
         // Every opened folder's row has room for its icon and whole name.
+        int widest_end = 0;
         for (QModelIndex row = tree->currentIndex(); row.isValid(); row = row.parent()) {
             const int needed = tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(row.data().toString());
             EXPECT_GE(tree->visualRect(row).width(), needed) << row.data().toString().toStdString();
+            widest_end = std::max(widest_end, tree->horizontalScrollBar()->value() + tree->visualRect(row).left() + needed);
         }
-        // Deeper than the tree is wide, it scrolls sideways.
+        // Deeper than the tree is wide (by the fixture's own folders, whatever
+        // else the temporary folder holds), it scrolls sideways.
+        ASSERT_GT(widest_end, tree->viewport()->width());
         EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
         d.reject();
     });
