@@ -9,6 +9,7 @@
 #include "data/file_io.h"
 
 #include <new>
+#include <optional>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -17,7 +18,9 @@ namespace zeb::scasm {
 namespace {
 
 constexpr const char* usage_text =
-    "usage: scasm SOURCE BGL [-l]      assemble SOURCE into BGL; -l writes scaerror.log\n"
+    "usage: scasm SOURCE BGL [-l [LOG]]  assemble SOURCE into BGL; -l writes the log LOG\n"
+    "                                  (scaerror.log in the work folder when none is named)\n"
+    "       scasm [-l [LOG]] -- SOURCE BGL  the same, for files whose names start with -\n"
     "       scasm --dump FILE.BGL      print a BGL file as source commands\n";
 
 std::string log_text(const assemble_outcome& outcome)
@@ -33,11 +36,14 @@ std::string log_text(const assemble_outcome& outcome)
 assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
 {
     assemble_outcome outcome;
-    // A regular file is mapped and given back as it is read; anything else
-    // is read whole, within the same limit.
+    // A regular file is read into pages given back as it is parsed;
+    // anything else is read whole, within the same limit.
     mapped_source mapping(source, read_limit);
     std::string read;
-    if (!mapping.mapped()) {
+    if (!mapping.problem().empty()) {
+        outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": "
+                                    + mapping.problem());
+    } else if (!mapping.mapped()) {
         try {
             read = read_whole_file(source);
         } catch (const failure& f) {
@@ -49,12 +55,11 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
     if (outcome.log_lines.empty() && text.find('\0') != std::string_view::npos)
         outcome.log_lines.push_back("Line 0: " + path_text(source) + " is not a scenery source: it holds NUL bytes");
     if (outcome.log_lines.empty()) {
-        mapping.release_before(text.size());
         try {
             assembly a = parse_source(text, [&mapping](std::size_t position) { mapping.release_before(position); });
             std::string().swap(read);  // the model holds its own copies: the source may go
             for (const source_error& e : a.errors)
-                outcome.log_lines.push_back(error_text(e));
+                outcome.log_lines.push_back(error_log_line(e));
             if (a.ok()) {
                 write_whole_file(bgl, bgl_bytes(std::move(a.model)));
                 outcome.ok = true;
@@ -96,31 +101,48 @@ int run_scasm(const std::vector<std::string>& all_args, const fs::path& log_fold
         out << dump_text(reading);
         return 0;
     }
+    // "-l" asks for the log; a path after it names the log (a save names a
+    // log of its own for each run), else it is scaerror.log in the log
+    // folder. After "--" every argument is a file, even one that starts
+    // with "-".
     bool with_log = false;
+    std::optional<fs::path> named_log;
     std::vector<std::string> files;
-    for (const std::string& a : args) {
-        if (a == "-l" || a == "-L")
+    bool switches = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (switches && a == "--") {
+            switches = false;
+        } else if (switches && (a == "-l" || a == "-L")) {
             with_log = true;
-        else if (!a.empty() && a[0] == '-' && a.size() > 1)
+            const std::size_t rest = args.size() - i - 1;
+            if (rest > 0 && args[i + 1][0] != '-' && files.size() + rest == 3)
+                named_log = args[++i];
+        } else if (switches && a.size() > 1 && a[0] == '-') {
             files.push_back({});  // an unknown switch spoils the command line
-        else
+        } else {
             files.push_back(a);
+        }
     }
     if (files.size() != 2 || files[0].empty() || files[1].empty()) {
         err << usage_text;
         return 2;
     }
     const assemble_outcome outcome = assemble_file(files[0], files[1]);
+    bool log_written = true;
     if (with_log) {
+        const fs::path log = named_log ? *named_log : log_folder / "scaerror.log";
         try {
-            write_whole_file(log_folder / "scaerror.log", log_text(outcome));
+            write_whole_file(log, log_text(outcome));
         } catch (const failure& f) {
-            err << "scasm: cannot write scaerror.log: " << f.description() << '\n';
+            log_written = false;
+            err << "scasm: cannot write the log " << log.string() << ": " << f.description()
+                << (f.detail().empty() ? "" : " (" + f.detail() + ")") << '\n';
         }
     }
     for (const std::string& line : outcome.log_lines)
         (outcome.ok ? out : err) << line << '\n';
-    return outcome.ok ? 0 : 1;
+    return outcome.ok && log_written ? 0 : 1;
 }
 
 }  // namespace zeb::scasm

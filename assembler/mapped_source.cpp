@@ -1,5 +1,10 @@
 #include "assembler/mapped_source.h"
 
+#include "data/file_io.h"
+
+#include <cerrno>
+#include <system_error>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,17 +14,33 @@ namespace zeb::scasm {
 
 mapped_source::mapped_source(const std::filesystem::path& path, std::size_t limit)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
         && static_cast<std::uintmax_t>(info.st_size) <= limit) {
-        size_ = static_cast<std::size_t>(info.st_size);
-        void* base = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base != MAP_FAILED) {
-            base_ = base;
-            ::madvise(base_, size_, MADV_SEQUENTIAL);
+            std::size_t got = 0;
+            while (got < size) {
+                const ssize_t n = ::read(fd, static_cast<char*>(base) + got, size - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    problem_ = n < 0 ? path_text(path) + ": " + std::generic_category().message(errno)
+                                     : path_text(path) + " became shorter while it was read";
+                    break;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            if (problem_.empty()) {
+                base_ = base;
+                size_ = size;
+            } else {
+                ::munmap(base, size);
+            }
         }
     }
     ::close(fd);
@@ -34,9 +55,9 @@ mapped_source::~mapped_source()
 void mapped_source::release_before(std::size_t position)
 {
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t whole_pages = position / page * page;
+    const std::size_t whole_pages = std::min(position, size_) / page * page;
     if (base_ && whole_pages > 0)
-        ::madvise(base_, std::min(whole_pages, size_), MADV_DONTNEED);
+        ::madvise(base_, whole_pages, MADV_DONTNEED);
 }
 
 }  // namespace zeb::scasm

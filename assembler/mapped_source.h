@@ -1,31 +1,37 @@
 #pragma once
-// A source file mapped into memory instead of read into it: the parts the
-// assembler has read are given back as it goes, so a large source does not
-// stand in memory beside the model made of it.
+// A source file read into pages of its own instead of mapped from the
+// file: the parts the assembler has read are given back as it goes, so a
+// large source does not stand in memory beside the model made of it, and a
+// file that another program shortens meanwhile cannot pull the pages away
+// (a file mapping would end the program with SIGBUS).
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace zeb::scasm {
 
 class mapped_source {
 public:
-    // Maps a regular file of at most `limit` bytes; `mapped()` tells whether
-    // that worked (an empty file, a device or a pipe is not mapped).
+    // Reads a regular file of at most `limit` bytes; `mapped()` tells
+    // whether that worked (an empty file, a device or a pipe is not read
+    // here), and `problem()` why not when the file could not be read whole.
     mapped_source(const std::filesystem::path& path, std::size_t limit);
     ~mapped_source();
     mapped_source(const mapped_source&) = delete;
     mapped_source& operator=(const mapped_source&) = delete;
 
     bool mapped() const { return base_ != nullptr; }
+    const std::string& problem() const { return problem_; }
     std::string_view text() const { return {static_cast<const char*>(base_), size_}; }
-    // Gives back the memory of the bytes before `position`; reading them
-    // again brings them back from the file.
+    // Gives back the memory of the bytes before `position`; they read as
+    // zeros afterwards, so the reader must not look at them again.
     void release_before(std::size_t position);
 
 private:
     void* base_ = nullptr;
     std::size_t size_ = 0;
+    std::string problem_;
 };
 
 }  // namespace zeb::scasm

@@ -217,7 +217,14 @@ private:
     // Reads the next command into `c`, reusing its storage; false at the end.
     bool next_command(command& c);
     void read_parameters(command& c);
-    void error(const command& c, std::string cause) { add_error({c.line, c.name, std::move(cause)}); }
+    void error(const command& c, std::string cause)
+    {
+        constexpr std::size_t quoted_width = 120;
+        std::string quoted = c.name;
+        if (c.has_parentheses)
+            quoted += "(" + std::string(c.raw.substr(0, quoted_width)) + (c.raw.size() > quoted_width ? "..." : "") + ")";
+        add_error({c.line, c.name, std::move(cause), std::move(quoted)});
+    }
     void add_error(source_error e)
     {
         if (result_.errors.size() < listed_errors)
@@ -800,19 +807,19 @@ void parser::name_entry(const command& c, std::uint32_t kind, std::string name)
 void parser::finish()
 {
     if (!header_seen_ && !any_command_)
-        add_error({0, "", "Header missing: the source is empty"});
+        add_error({0, "", "Header missing: the source is empty", {}});
     if (open_container_)
-        add_error({open_container_line_, "Container", "Container not closed"});
+        add_error({open_container_line_, "Container", "Container not closed", {}});
     if (open_list_)
-        add_error({open_list_line_, "NameList", "NameList not closed"});
+        add_error({open_list_line_, "NameList", "NameList not closed", {}});
     for (const airport_reference& ref : airport_references_)
         if (container_numbers_.count(ref.number) == 0)
-            add_error({ref.line, "NameEntry", "AIRPORT entry " + std::to_string(ref.number) + " names no container"});
+            add_error({ref.line, "NameEntry", "AIRPORT entry " + std::to_string(ref.number) + " names no container", {}});
     std::stable_sort(result_.errors.begin(), result_.errors.end(),
                      [](const source_error& a, const source_error& b) { return a.line < b.line; });
     if (too_many_errors_)
         result_.errors.push_back({line_at(at_), "", "more than " + std::to_string(listed_errors)
-                                                 + " errors: reading stopped here, the rest are not listed"});
+                                                 + " errors: reading stopped here, the rest are not listed", {}});
 
     // The box that holds the header's bounds and every position.
     bgl_model& model = result_.model;
@@ -852,12 +859,10 @@ assembly parser::run()
 
 }  // namespace
 
-std::string error_text(const source_error& error)
+namespace {
+
+std::string without_controls(const std::string& text)
 {
-    std::string text = "Line " + std::to_string(error.line) + ": ";
-    if (!error.command.empty())
-        text += error.command + ": ";
-    text += error.cause;
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
@@ -871,6 +876,23 @@ std::string error_text(const source_error& error)
         }
     }
     return shown;
+}
+
+}  // namespace
+
+std::string error_text(const source_error& error)
+{
+    std::string text = "Line " + std::to_string(error.line) + ": ";
+    if (!error.command.empty())
+        text += error.command + ": ";
+    text += error.cause;
+    return without_controls(text);
+}
+
+std::string error_log_line(const source_error& error)
+{
+    const std::string text = error_text(error);
+    return error.quoted.empty() ? text : text + "; the line reads: " + without_controls(error.quoted);
 }
 
 assembly parse_source(std::string_view source, const progress_report& progress)

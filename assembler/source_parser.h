@@ -15,6 +15,7 @@ struct source_error {
     int line = 0;          // line of the command, counted from 1; 0 for the whole source
     std::string command;   // the command as written, empty when none
     std::string cause;
+    std::string quoted;    // the command as the source has it, cut to a readable length; empty when none
     friend bool operator==(const source_error&, const source_error&) = default;
 };
 
@@ -24,6 +25,9 @@ inline constexpr std::size_t listed_errors = 100;
 // The log line of an error: "Line 12: SetupLoc: heading out of range ...".
 // Control characters of the source show as \xNN, so a line stays a line.
 std::string error_text(const source_error& error);
+// The error's line of the log: its text, then the command as the source
+// has it, since the source itself is gone when the log is read.
+std::string error_log_line(const source_error& error);
 
 struct assembly {
     bgl_model model;

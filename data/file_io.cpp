@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,20 +23,15 @@ namespace fs = std::filesystem;
 namespace zeb {
 namespace {
 
-struct file_closer {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+// Closes a descriptor on every path out.
+struct descriptor {
+    int fd = -1;
+    ~descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
-using file_handle = std::unique_ptr<std::FILE, file_closer>;
-
-std::FILE* open_file(const fs::path& path, const char* mode)
-{
-#ifdef _WIN32
-    std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wide_mode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
 
 bool folder_exists(const fs::path& folder)
 {
@@ -68,17 +64,26 @@ int failure_for_errno(int err, const fs::path& path)
     }
 }
 
+failure failure_at(int err, const fs::path& path)
+{
+    return failure(failure_for_errno(err, path), path_text(path) + ": " + std::generic_category().message(err));
+}
+
 std::string read_whole_file(const fs::path& path, std::size_t limit)
 {
     if (path.empty())
         throw failure(bad_file_name);
-    errno = 0;
-    file_handle file(open_file(path, "rb"));
-    if (!file)
-        throw failure(failure_for_errno(errno, path));
-    std::error_code ec;
-    const std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
-    if (!ec && size > limit)
+    // Without O_NONBLOCK, opening a FIFO that no one writes waits forever.
+    descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0)
+        throw failure_at(errno, path);
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0)
+        throw failure_at(errno, path);
+    if (!S_ISREG(info.st_mode))
+        throw failure(path_file_access, path_text(path) + " is not a regular file");
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > limit)
         throw failure(path_file_access, path_text(path) + " is " + std::to_string(size)
                                             + " bytes, more than the " + std::to_string(limit) + " bytes a file may hold here");
     try {
@@ -86,16 +91,17 @@ std::string read_whole_file(const fs::path& path, std::size_t limit)
         bytes.reserve(static_cast<std::size_t>(size));
         char buffer[65536];
         for (;;) {
-            const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-            if (bytes.size() + got > limit)
+            const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw failure_at(errno, path);
+            if (got == 0)
+                break;
+            if (bytes.size() + static_cast<std::size_t>(got) > limit)
                 throw failure(path_file_access, path_text(path) + " holds more than the " + std::to_string(limit)
                                                     + " bytes a file may hold here");
-            bytes.append(buffer, got);
-            if (got < sizeof buffer) {
-                if (std::ferror(file.get()))
-                    throw failure(failure_for_errno(errno, path));
-                break;
-            }
+            bytes.append(buffer, static_cast<std::size_t>(got));
         }
         return bytes;
     } catch (const std::bad_alloc&) {
@@ -112,31 +118,45 @@ bool is_temporary_of(const fs::path& candidate, const fs::path& target)
 
 namespace {
 
-// Closes a descriptor on every path out.
-struct descriptor {
-    int fd = -1;
-    ~descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+
+// The name of the user with a uid, or the uid alone.
+std::string user_name(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+    return "uid " + std::to_string(uid);
+}
 
 // The file a write replaces: the target itself, or the file a link at the
-// target points to (the link stays).
+// target points to (the link stays). A link is followed only when it
+// belongs to the user who runs the program or to root; in a folder that
+// others may write, a link of theirs must not steer our bytes elsewhere.
 fs::path replaced_file(const fs::path& path)
 {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec)))
-        return path;
-    const fs::path resolved = fs::weakly_canonical(path, ec);
-    return ec ? path : resolved;
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            throw failure(path_file_access, path_text(at) + " is a link of another user, " + user_name(info.st_uid)
+                                                + ": it was not followed, and the file it points to was left alone");
+        std::error_code ec;
+        const fs::path points_to = fs::read_symlink(at, ec);
+        if (ec)
+            throw failure_at(ec.value(), at);
+        at = points_to.is_absolute() ? points_to : at.parent_path() / points_to;
+    }
+    throw failure_at(ELOOP, path);
 }
 
 // Creates a new file of a unique name "PREFIX" + six characters,
 // exclusively and never through a link; the umask applies as for any new
 // file. Returns the descriptor, or -1 with errno set.
-int create_unique(const std::string& prefix, std::string& name)
+int create_unique(const std::string& prefix, std::string& name, const std::string& suffix = {}, mode_t mode = 0666)
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
@@ -144,7 +164,8 @@ int create_unique(const std::string& prefix, std::string& name)
         name = prefix;
         for (int i = 0; i < 6; ++i)
             name += letters[random() % (sizeof letters - 1)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        name += suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -211,7 +232,7 @@ void write_whole_file(const fs::path& path, std::string_view bytes)
         if (!S_ISREG(info.st_mode))
             throw failure(path_file_access, path_text(path) + " is not a regular file");
         if ((info.st_mode & S_IWUSR) == 0)
-            throw failure(path_file_access);
+            throw failure(path_file_access, path_text(path) + " is marked read-only");
         mode = info.st_mode & 07777;
     }
     remove_leftovers(target);
@@ -222,20 +243,30 @@ void write_whole_file(const fs::path& path, std::string_view bytes)
     std::string name;
     descriptor file{create_unique((folder / ("." + target.filename().string() + temporary_marker)).string(), name)};
     if (file.fd < 0)
-        throw failure(failure_for_errno(errno, target));
+        throw failure_at(errno, target);
     const fs::path temporary(name);
     ::flock(file.fd, LOCK_EX);  // tells leftover removal that a writer holds it
     if (!write_all(file.fd, bytes) || (mode && ::fchmod(file.fd, *mode) != 0) || ::fsync(file.fd) != 0) {
         const int err = errno;
         remove_file_quietly(temporary);
-        throw failure(failure_for_errno(err, target));
+        throw failure_at(err, target);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int err = errno;
         remove_file_quietly(temporary);
-        throw failure(failure_for_errno(err, target));
+        throw failure_at(err, target);
     }
     sync_folder(folder);
+}
+
+fs::path create_private_file(const fs::path& folder, const std::string& prefix, const std::string& suffix)
+{
+    std::string name;
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    descriptor file{create_unique((where / prefix).string(), name, suffix, 0600)};
+    if (file.fd < 0)
+        throw failure_at(errno, where / (prefix + "XXXXXX" + suffix));
+    return name;
 }
 
 void remove_file(const fs::path& path)
@@ -243,7 +274,7 @@ void remove_file(const fs::path& path)
     std::error_code ec;
     fs::remove(path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
-        throw failure(failure_for_errno(ec.value(), path));
+        throw failure_at(ec.value(), path);
 }
 
 void remove_file_quietly(const fs::path& path) noexcept

@@ -17,10 +17,11 @@ void session::clear_all()
 void killl(const session& s) noexcept
 {
     // Removing the name is enough, and never writes through a link there.
-    // A save in progress elsewhere keeps its source until it is done.
+    // A save in progress elsewhere keeps its source, and removes it itself
+    // when it is done; killl never waits for it.
     try {
-        const folder_lock lock(s.folders.work);
-        remove_file_quietly(s.source_path());
+        if (folder_lock::try_take(s.folders.work))
+            remove_file_quietly(s.source_path());
     } catch (...) {
         remove_file_quietly(s.source_path());
     }

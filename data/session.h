@@ -46,13 +46,16 @@ public:
     void erase_runway(int a, int k) { table.erase_runway(a, k); }
 
     std::filesystem::path source_path() const { return folders.work / "temp.&&&"; }
+    // The log the assembler writes when it is run by hand; a save names a
+    // log of its own for each run.
     std::filesystem::path log_path() const { return folders.work / "scaerror.log"; }
     std::filesystem::path settings_path() const { return folders.settings / settings_file_name; }
 };
 
 // Makes sure that no scenery source "temp.&&&" is left in the work
 // folder: removes what stands at that name (a link itself, not what it
-// points to), ignoring every failure.
+// points to), ignoring every failure. While another save holds the work
+// folder's lock, its source is left to it: killl never waits.
 void killl(const session& s) noexcept;
 
 }  // namespace zeb

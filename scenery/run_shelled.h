@@ -9,10 +9,17 @@
 
 namespace zeb {
 
+struct shelled_run {
+    bool started = false;      // the program could be started
+    int exit_code = -1;        // its exit status; -1 when a signal ended it
+    std::string error_output;  // the start of what it wrote to its error output
+};
+
 // Starts `program` with `arguments` (passed unchanged, never split or
-// parsed), its output discarded, and waits until it has ended. Returns
-// false when it could not be started.
-bool run_shelled(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+// parsed) and waits until it has ended. Its standard output is discarded;
+// the first few kilobytes of its error output are kept, so that a run that
+// leaves no log can still say why.
+shelled_run run_shelled(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 // The short alias of a path; this platform has none.
 std::optional<std::string> short_path(const std::string& path);

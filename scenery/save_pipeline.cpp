@@ -3,7 +3,6 @@
 #include "data/cp1252.h"
 #include "geo/failure.h"
 #include "data/file_io.h"
-#include "data/folder_lock.h"
 #include "data/lines.h"
 #include "data/project_file.h"
 #include "geo/numbers.h"
@@ -19,13 +18,6 @@ namespace zeb {
 namespace {
 
 constexpr std::size_t command_field_width = 255;
-
-// Removes an old log, or whatever stands at its name, without writing
-// through it; a log that is not there is no failure.
-void remove_log(const fs::path& log)
-{
-    remove_file(log);
-}
 
 // A path as the command text shows it: its short alias in lower case where
 // the platform has one.
@@ -101,19 +93,31 @@ std::string scenery_folder_problem(const std::string& scenery_folder)
     return {};
 }
 
-build_outcome build_scenery(const session& s, const std::string& filename)
+namespace {
+
+// What the assembler wrote to its error output, as lines of a message.
+std::string error_output_lines(const std::string& output)
 {
-    build_outcome outcome;
-    outcome.warning_list = airports_without_runways(s.table);
-    outcome.folder_problem = scenery_folder_problem(s.settings.scenery_folder);
-    if (!outcome.folder_problem.empty())
-        return outcome;
-    // From the source to the log, this save has the work folder's fixed
-    // names to itself.
-    const folder_lock lock(s.folders.work);
+    std::string lines;
+    for_each_line(output, [&lines](std::string_view line) {
+        if (!trim_blanks(line).empty())
+            lines += "\r\n" + utf8_to_cp1252(line);
+    });
+    return lines;
+}
+
+// The build steps with the work folder's lock held.
+build_outcome build_locked(const session& s, const std::string& filename, build_outcome outcome)
+{
     remove_file(s.source_path());
     outcome.name_list = write_scasm_source(s);
-    remove_log(s.log_path());
+    // Each run gets a log of its own: another save, or the assembler run by
+    // hand, never writes the log this save reads.
+    const fs::path log = create_private_file(s.folders.work, "scaerror-", ".log");
+    struct log_remover {
+        fs::path path;
+        ~log_remover() { remove_file_quietly(path); }
+    } remove_at_end{log};
 
     const std::string folder(trim_blanks(s.folders.program.string()));
     const fs::path program = fs::path(command_path(folder)) / "scasm";
@@ -123,7 +127,8 @@ build_outcome build_scenery(const session& s, const std::string& filename)
     if (outcome.command_line.size() < command_field_width)
         outcome.command_line.resize(command_field_width, ' ');
 
-    if (!run_shelled(program, {source.string(), outcome.bgl_path.string(), "-l"})) {
+    const shelled_run run = run_shelled(program, {source.string(), outcome.bgl_path.string(), "-l", log.string()});
+    if (!run.started) {
         outcome.messages.push_back({"Shelled process general error : " + utf8_to_cp1252(outcome.command_line), "Olta",
                                     message_icon::information});
         outcome.messages.push_back({"Scasm compilation failed", {}, message_icon::none});
@@ -131,32 +136,67 @@ build_outcome build_scenery(const session& s, const std::string& filename)
     }
     outcome.started = true;
     try {
-        const std::string log = read_whole_file(s.log_path());
-        outcome.compiled = holds_success_line(log);
-        remove_log(s.log_path());
+        const std::string text = read_whole_file(log);
+        if (text.empty())  // the run wrote no log: what the assembler said instead
+            throw failure(file_not_found, "The assembler wrote no log." + error_output_lines(run.error_output));
+        remove_file(log);
         remove_file_quietly(s.source_path());
+        std::error_code ec;
+        const bool bgl_written = fs::is_regular_file(outcome.bgl_path, ec);
+        outcome.compiled = holds_success_line(text) && bgl_written;
         if (!outcome.compiled) {
-            const std::string reasons = failure_reasons(log);
+            std::string reasons = failure_reasons(text);
+            if (holds_success_line(text) && !bgl_written)
+                reasons += "\r\nThe assembler wrote no BGL file " + path_text(outcome.bgl_path);
             outcome.messages.push_back({"Scasm compilation failed" + (reasons.empty() ? "" : "\r\n" + reasons), {},
                                         message_icon::none});
         }
     } catch (const failure& f) {
         outcome.compiled = false;
-        outcome.messages.push_back({"Scasm compilation failed - error " + number_text(f.number()), {},
-                                    message_icon::none});
+        outcome.messages.push_back({"Scasm compilation failed - error " + number_text(f.number())
+                                        + (f.detail().empty() ? "" : "\r\n" + f.detail()),
+                                    {}, message_icon::none});
     }
     remove_file_quietly(s.source_path());
     return outcome;
 }
 
-build_outcome save_file(session& s, const std::string& filename, const fs::path& fileandpath)
+build_outcome start_build(const session& s)
 {
-    write_project_file(s.table, fileandpath);
-    build_outcome outcome = build_scenery(s, filename);
+    build_outcome outcome;
+    outcome.warning_list = airports_without_runways(s.table);
+    outcome.folder_problem = scenery_folder_problem(s.settings.scenery_folder);
+    return outcome;
+}
+
+}  // namespace
+
+build_outcome build_scenery(const session& s, const std::string& filename, const lock_patience& patience)
+{
+    build_outcome outcome = start_build(s);
     if (!outcome.folder_problem.empty())
+        return outcome;
+    // From the source to the log, this save has the work folder's source
+    // name to itself.
+    const folder_lock lock(s.folders.work, patience);
+    return build_locked(s, filename, std::move(outcome));
+}
+
+build_outcome save_file(session& s, const std::string& filename, const fs::path& fileandpath,
+                        const lock_patience& patience)
+{
+    build_outcome outcome = start_build(s);
+    if (!outcome.folder_problem.empty()) {
+        write_project_file(s.table, fileandpath);
         outcome.messages.push_back(
             {outcome.folder_problem + " Choose one in Program Setup; the project file was saved.", {},
              message_icon::exclamation});
+        return outcome;
+    }
+    // The lock first: a save that gives up waiting has written nothing.
+    const folder_lock lock(s.folders.work, patience);
+    write_project_file(s.table, fileandpath);
+    outcome = build_locked(s, filename, std::move(outcome));
     if (outcome.started)
         s.dirty = false;
     return outcome;

@@ -3,6 +3,7 @@
 // the list of airports without runways. The windows and the command-line
 // companion share it; they show the messages it returns.
 
+#include "data/folder_lock.h"
 #include "data/session.h"
 
 #include <filesystem>
@@ -44,16 +45,20 @@ std::vector<std::string> airports_without_runways(const airport_table& table);
 // gives them (UTF-8 here), and so is the result.
 std::filesystem::path bgl_path_for(const std::string& scenery_folder, const std::string& filename);
 
-// The build steps of a save: source, assembler run, log judgement, killl.
-// Without a usable scenery folder nothing is built and `folder_problem`
-// says why. Throws zeb::failure when the source or the old log cannot be
-// written or removed. Leaves `dirty` alone.
-build_outcome build_scenery(const session& s, const std::string& filename);
+// The build steps of a save: source, assembler run with a log of its own,
+// log judgement, killl. The compile succeeded when the run's log holds the
+// success line and the BGL file exists. Without a usable scenery folder
+// nothing is built and `folder_problem` says why. Waits for another save
+// of the work folder as `patience` says. Throws zeb::failure when the
+// source or the log cannot be written or removed, or the wait gives up.
+// Leaves `dirty` alone.
+build_outcome build_scenery(const session& s, const std::string& filename, const lock_patience& patience = {});
 
 // The whole save: the project file first, then the build. Clears `dirty`
-// once the assembler has run. Throws zeb::failure like build_scenery.
-// Without a usable scenery folder the project file is still written, and
-// the one message says so.
-build_outcome save_file(session& s, const std::string& filename, const std::filesystem::path& fileandpath);
+// once the assembler has run. Throws zeb::failure like build_scenery; a
+// wait that gives up has written nothing. Without a usable scenery folder
+// the project file is still written, and the one message says so.
+build_outcome save_file(session& s, const std::string& filename, const std::filesystem::path& fileandpath,
+                        const lock_patience& patience = {});
 
 }  // namespace zeb

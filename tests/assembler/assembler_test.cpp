@@ -217,7 +217,7 @@ TEST(Assembler, CommandLineLogAndNoBglOnError)
 
     folder.write("temp.&&&", example_source() + "Bogus( 1 )\r\n");
     EXPECT_EQ(run_scasm({source.string(), bgl.string(), "-l"}, folder.path(), out, err), 1);
-    EXPECT_EQ(test::file_bytes(folder / "scaerror.log"), "Line 25: Bogus: unknown command\r\nCompilation status: failed\r\n");
+    EXPECT_EQ(test::file_bytes(folder / "scaerror.log"), "Line 25: Bogus: unknown command; the line reads: Bogus( 1 )\r\nCompilation status: failed\r\n");
     EXPECT_EQ(test::file_bytes(bgl), good);
     EXPECT_FALSE(fs::exists(folder / "MYAPT.bgl.zebtmp"));
 

@@ -52,7 +52,8 @@ TEST(Cli, LoadFailureAndBadCommandLines)
     test::temp_folder folder;
     const cli_result missing = run({"source", (folder / "NONE.ZEB").string()}, folder.path());
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "The following Error occurred:\n\nFile not found\nNumber: 53\n");
+    EXPECT_EQ(missing.err, "The following Error occurred:\n\nFile not found\n" + (folder / "NONE.ZEB").string()
+                               + ": No such file or directory\nNumber: 53\n");
 
     folder.write("BAD.ZEB", "A001x\r\nA401abc\r\n");
     EXPECT_NE(run({"project", (folder / "BAD.ZEB").string()}, folder.path()).err.find("Number: 13"),

@@ -27,7 +27,7 @@ TEST(HostileInputs, AnEndlessFileIsRefusedByEveryReader)
         FAIL() << "project file";
     } catch (const failure& f) {
         EXPECT_EQ(f.number(), 75);
-        EXPECT_NE(f.detail().find("more than the 268435456 bytes"), std::string::npos) << f.detail();
+        EXPECT_EQ(f.detail(), "/dev/zero is not a regular file");
     }
 
     test::temp_folder folder;
@@ -42,12 +42,12 @@ TEST(HostileInputs, AnEndlessFileIsRefusedByEveryReader)
 
     const scasm::assemble_outcome source = scasm::assemble_file(endless, folder / "X.bgl");
     EXPECT_FALSE(source.ok);
-    EXPECT_NE(source.log_lines.front().find("bytes a file may hold here"), std::string::npos);
+    EXPECT_NE(source.log_lines.front().find("/dev/zero is not a regular file"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "X.bgl"));
 
     std::ostringstream out, err;
     EXPECT_EQ(scasm::run_scasm({"--dump", endless.string()}, folder.path(), out, err), 1);
-    EXPECT_NE(err.str().find("bytes a file may hold here"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("/dev/zero is not a regular file"), std::string::npos) << err.str();
 }
 
 TEST(HostileInputs, ALargeFileNamesItsSizeAndTheLimit)
@@ -83,7 +83,7 @@ TEST(HostileInputs, NulBytesAreNoSourceAndErrorsStopAtTheLimit)
     for (std::string line; std::getline(log, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), scasm::listed_errors + 2);
-    EXPECT_EQ(lines[0], "Line 2: Bogus: unknown command\r");
+    EXPECT_EQ(lines[0], "Line 2: Bogus: unknown command; the line reads: Bogus( \\x01 )\r");
     EXPECT_EQ(lines[scasm::listed_errors].substr(0, 33), "Line 102: more than 100 errors: r");
     EXPECT_EQ(lines.back(), "Compilation status: failed\r");
     EXPECT_FALSE(fs::exists(folder / "A.bgl"));

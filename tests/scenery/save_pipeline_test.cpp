@@ -41,7 +41,15 @@ TEST(SavePipeline, OutcomesOfStandInAssemblers)
         // The log's first lines say why.
         {test::log_writer("Line 0: cannot write the BGL file /s/MYAPT.bgl: Disk full\\r\\nCompilation status: failed"),
          true, false, {"Scasm compilation failed\r\n\r\nLine 0: cannot write the BGL file /s/MYAPT.bgl: Disk full"}, false},
-        {"exit 3\n", true, false, {"Scasm compilation failed - error  53"}, false},
+        {"exit 3\n", true, false, {"Scasm compilation failed - error  53\r\nThe assembler wrote no log."}, false},
+        // No log: what the assembler said instead names the cause.
+        {"echo 'scasm: cannot write the log: Disk full' >&2\nexit 1\n", true, false,
+         {"Scasm compilation failed - error  53\r\nThe assembler wrote no log.\r\nscasm: cannot write the log: Disk full"},
+         false},
+        // Success in the log without a BGL file is no success.
+        {"printf 'Compilation status: OK\\r\\n' > \"$4\"\n", true, false,
+         {"Scasm compilation failed\r\n\r\nThe assembler wrote no BGL file @"},
+         false},
     };
     for (const row& r : rows) {
         save_fixture f(r.script);
@@ -51,7 +59,11 @@ TEST(SavePipeline, OutcomesOfStandInAssemblers)
         std::vector<std::string> texts;
         for (const save_message& m : outcome.messages)
             texts.push_back(m.text);
-        EXPECT_EQ(texts, r.messages) << r.script;
+        std::vector<std::string> expected = r.messages;
+        for (std::string& text : expected)  // "@" stands for the BGL path
+            if (const std::size_t at = text.find('@'); at != std::string::npos)
+                text.replace(at, 1, (f.scenery / "MYAPT.bgl").string());
+        EXPECT_EQ(texts, expected) << r.script;
         EXPECT_EQ(f.s.dirty, r.dirty);
         EXPECT_FALSE(fs::exists(f.program / "temp.&&&"));
         EXPECT_FALSE(fs::exists(f.program / "scaerror.log"));
@@ -81,9 +93,13 @@ TEST(SavePipeline, ArgumentsReachTheAssemblerUnchanged)
     f.s.settings.scenery_folder = "  " + (f.root / "my scenery;$(rm -rf x)").string();
     fs::create_directories(f.root / "my scenery;$(rm -rf x)");
     save_file(f.s, "A_1.ZEB", f.root / "A_1.ZEB");
-    EXPECT_EQ(test::file_bytes(f.program / "args.txt"),
-              (f.program / "temp.&&&").string() + "\n" + (f.root / "my scenery;$(rm -rf x)" / "A_1.bgl").string()
-                  + "\n-l\n");
+    // Then the log of this run: a new name of its own in the work folder.
+    const std::string args = test::file_bytes(f.program / "args.txt");
+    const std::string expected = (f.program / "temp.&&&").string() + "\n"
+        + (f.root / "my scenery;$(rm -rf x)" / "A_1.bgl").string() + "\n-l\n" + (f.program / "scaerror-").string();
+    EXPECT_EQ(args.substr(0, expected.size()), expected);
+    EXPECT_EQ(args.size(), expected.size() + 11) << args;
+    EXPECT_TRUE(args.ends_with(".log\n")) << args;
 }
 
 TEST(SavePipeline, LinksPlantedAtTheFixedNamesAreNotWrittenThrough)
@@ -95,7 +111,7 @@ TEST(SavePipeline, LinksPlantedAtTheFixedNamesAreNotWrittenThrough)
     const build_outcome outcome = save_file(f.s, "MYAPT.ZEB", f.program / "MYAPT.ZEB");
     EXPECT_TRUE(outcome.compiled);
     EXPECT_EQ(test::file_bytes(victim), "precious");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(f.program / "scaerror.log")));
+    EXPECT_TRUE(fs::is_symlink(f.program / "scaerror.log"));  // a save no longer uses that name
     EXPECT_FALSE(fs::exists(fs::symlink_status(f.program / "temp.&&&")));
 }
 

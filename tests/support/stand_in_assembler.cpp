@@ -8,7 +8,9 @@ namespace zeb::test {
 
 std::string log_writer(const std::string& line)
 {
-    return "printf '" + line + "\\r\\n' > \"$(dirname \"$0\")/scaerror.log\"\n";
+    // The save names the run's log after -l; the BGL stands where a real
+    // assembler would write it.
+    return "printf '" + line + "\\r\\n' > \"$4\"\nprintf 'BGL' > \"$2\"\n";
 }
 
 void put_stand_in_assembler(const fs::path& folder, const std::string& script)

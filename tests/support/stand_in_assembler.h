@@ -7,7 +7,8 @@
 
 namespace zeb::test {
 
-// A script body that leaves a log with the given line beside the script.
+// A script body that writes the given line into the log the save names
+// and a stand-in BGL file.
 std::string log_writer(const std::string& line);
 
 // Writes an executable "scasm" script with the body into the folder.

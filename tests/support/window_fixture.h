@@ -78,5 +78,12 @@ void click_in(QWidget& window, const QString& name);
 // Clicks row `row` (from 1) of a grid.
 void click_grid_row(QTableWidget* grid, int row);
 
+// The text of the general error box for a failure with a detail.
+inline QString error_box_text(const std::string& description, const std::string& detail, int number)
+{
+    return QString::fromStdString("The following Error occurred:\r\n\r\n" + description + "\r\n" + detail
+                                  + "\r\nNumber: " + std::to_string(number));
+}
+
 
 }  // namespace zeb::test

@@ -198,7 +198,7 @@ TEST(FileCommands, SaveOutcomes)
     const std::vector<row> rows = {
         {test::log_writer("Compilation Status: OK"), {}, false},
         {test::log_writer("compilation status: failed"), {"Scasm compilation failed"}, false},
-        {"exit 0\n", {"Scasm compilation failed - error  53"}, false},
+        {"exit 0\n", {"Scasm compilation failed - error  53\r\nThe assembler wrote no log."}, false},
         {"", {"", "Scasm compilation failed"}, true},  // no assembler: it cannot start
     };
     for (const row& r : rows) {
@@ -300,7 +300,8 @@ TEST(FileCommands, SaveFailureIsReported)
     window_fixture f;
     f.start();
     f.tk.expect_save(chosen(f.folder / "missing" / "MYAPT.ZEB"));
-    f.tk.expect_box("The following Error occurred:\r\n\r\nPath not found\r\nNumber: 76");
+    f.tk.expect_box(test::error_box_text("Path not found",
+                                   (f.folder / "missing" / "MYAPT.ZEB").string() + ": No such file or directory", 76));
     f.s.dirty = true;
     f.trigger("&Save file");
     EXPECT_TRUE(f.s.dirty);
@@ -344,7 +345,7 @@ TEST(FileCommands, LoadRules)
     EXPECT_EQ(f.tk.busy_depth, 0);
 
     f.tk.expect_open(chosen(f.folder / "NONE.ZEB"));
-    f.tk.expect_box("The following Error occurred:\r\n\r\nFile not found\r\nNumber: 53");
+    f.tk.expect_box(test::error_box_text("File not found", (f.folder / "NONE.ZEB").string() + ": No such file or directory", 53));
     f.trigger("&Load file");
     EXPECT_FALSE(f.s.table.airport(1).used());
 }
@@ -386,7 +387,7 @@ TEST(FileCommands, AProjectNamedOnTheCommandLineIsLoaded)
     EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
     EXPECT_EQ(f.s.last_file_title, "START.ZEB");
 
-    f.tk.expect_box("The following Error occurred:\r\n\r\nFile not found\r\nNumber: 53");
+    f.tk.expect_box(test::error_box_text("File not found", (f.folder / "none.zeb").string() + ": No such file or directory", 53));
     f.window->open_project_argument(QString::fromStdString((f.folder / "none.zeb").string()));
     EXPECT_FALSE(f.s.busy);
 }

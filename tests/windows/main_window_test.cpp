@@ -68,7 +68,7 @@ TEST(MainWindow, UnreadableSettingsFileIsReported)
 {
     window_fixture f;
     fs::create_directory(f.folder / "zeb.ini");
-    f.tk.expect_box("The following Error occurred:\r\n\r\nPath/File access error\r\nNumber: 75");
+    f.tk.expect_box(test::error_box_text("Path/File access error", (f.folder / "zeb.ini").string() + " is not a regular file", 75));
     f.start();
     EXPECT_EQ(f.tk.beeps, 1);
     EXPECT_EQ(f.tk.boxes.front().caption, "Zebrune v1.0");

@@ -261,7 +261,7 @@ TEST(SetupDialog, SettingsFileThatCannotBeWritten)
     fs::permissions(ini, fs::perms::owner_read);
     open_setup(f, [&](QDialog& d) {
         in<QLineEdit>(d, "Text1")->setText("New credits");
-        f.tk.expect_box("The following Error occurred:\r\n\r\nPath/File access error\r\nNumber: 75");
+        f.tk.expect_box(test::error_box_text("Path/File access error", ini.string() + " is marked read-only", 75));
         click_in(d, "Command3D1");
         EXPECT_TRUE(d.isVisible());
         d.findChild<QAction*>("&Back")->trigger();
