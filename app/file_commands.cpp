@@ -201,9 +201,15 @@ void main_window::import_airport_command()
     session_.table.airport(slot) = chosen->airport;
     session_.dirty = true;
     show_row(slot);
-    if (!chosen->left_out.empty()) {
-        QString text = "Imported into sequence " + QString::number(slot) + ". Left out:";
+    if (!chosen->left_out.empty() || !chosen->changed.empty()) {
+        QString text = "Imported into sequence " + QString::number(slot) + ".";
+        if (!chosen->left_out.empty())
+            text += " Left out:";
         for (const std::string& item : chosen->left_out)
+            text += "\r\n- " + from_cp1252(item);
+        if (!chosen->changed.empty())
+            text += chosen->left_out.empty() ? " Changed:" : "\r\nChanged:";
+        for (const std::string& item : chosen->changed)
             text += "\r\n- " + from_cp1252(item);
         tk_.tell(this, text, "Import airport", box_icon::information);
     }

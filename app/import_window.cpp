@@ -102,10 +102,9 @@ void import_window::load(const QString& folder)
             const QDateTime when = QFileInfo(folder + "/airports.csv").lastModified();
             QString text = QString("%1 airports, airports.csv of %2.").arg(data_->airport_count()).arg(
                 when.date().toString(Qt::ISODate));
-            if (data_->malformed_rows() > 0)
-                text += data_->malformed_rows() == 1
-                    ? QString(" 1 malformed row was skipped.")
-                    : QString(" %1 malformed rows were skipped.").arg(data_->malformed_rows());
+            // Skipped rows and quotes that never close, by file, with the line.
+            for (const std::string& problem : data_->reading_problems())
+                text += " " + QString::fromStdString(problem) + ".";
             status_->setText(text);
         } catch (const std::runtime_error& e) {
             status_->setText(QString::fromUtf8(e.what()));

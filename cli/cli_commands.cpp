@@ -13,6 +13,7 @@
 #include "scenery/scasm_source.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include <map>
 #include <optional>
@@ -154,13 +155,47 @@ std::optional<data_command> parse_data_command(const std::vector<std::string>& a
     return c;
 }
 
+// Outside text for the terminal: control characters shown as \xNN (and
+// \u2028, \u2029), so that data cannot move the cursor or colour the
+// terminal.
+std::string shown(std::string_view utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        char escaped[8];
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(utf8[++i]));
+            out += escaped;
+        } else if (utf8.substr(i, 3) == "\xE2\x80\xA8" || utf8.substr(i, 3) == "\xE2\x80\xA9") {
+            out += utf8[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += utf8[i];
+        }
+    }
+    return out;
+}
+
+void report_reading_problems(const airport_data& data, std::ostream& err)
+{
+    for (const std::string& problem : data.reading_problems())
+        err << "zebrune-cli: " << shown(problem) << '\n';
+}
+
 int find_airports(const data_command& c, std::ostream& out, std::ostream& err)
 {
     try {
         const airport_data data{fs::path(c.data)};
+        report_reading_problems(data, err);
         for (const airport_data::listed& l : data.find(c.words[0], false))
-            out << l.ident << "  " << l.name << ", " << (l.city.empty() ? l.name : l.city) << ", " << l.country << " ("
-                << l.runways << (l.runways == 1 ? " runway, " : " runways, ") << l.type << ")\n";
+            out << shown(l.ident) << "  " << shown(l.name) << ", " << shown(l.city.empty() ? l.name : l.city) << ", "
+                << shown(l.country) << " (" << l.runways << (l.runways == 1 ? " runway, " : " runways, ")
+                << shown(l.type) << ")\n";
         return 0;
     } catch (const std::runtime_error& e) {
         err << terminal_text(utf8_to_cp1252(e.what())) << '\n';
@@ -178,6 +213,7 @@ int import_airports(const data_command& c, const program_folders& folders, std::
         return 1;
     try {
         const airport_data data{fs::path(c.data)};
+        report_reading_problems(data, err);
         std::vector<std::string> lines;
         for (const std::string& ident : c.words) {
             const auto row = data.row_of(ident);
@@ -197,6 +233,8 @@ int import_airports(const data_command& c, const program_folders& folders, std::
                 + (result.setup_locations == 1 ? "" : "s");
             for (std::size_t i = 0; i < result.left_out.size(); ++i)
                 line += (i == 0 ? "; left out: " : ", ") + terminal_text(result.left_out[i]);
+            for (std::size_t i = 0; i < result.changed.size(); ++i)
+                line += (i == 0 ? "; changed: " : ", ") + terminal_text(result.changed[i]);
             lines.push_back(line);
         }
         write_project_file(s.table, fs::path(c.project));

@@ -6,6 +6,7 @@
 #include "geo/failure.h"
 #include "geo/field_rules.h"
 #include "geo/geodesy.h"
+#include "geo/number_scanner.h"
 #include "geo/numbers.h"
 
 #include <algorithm>
@@ -30,6 +31,10 @@ csv_file read_csv(const fs::path& folder, const char* name)
         return csv_file(read_whole_file(path));
     } catch (const failure& f) {
         throw std::runtime_error(path_text(path) + ": " + (f.detail().empty() ? f.description() : f.detail()));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path_text(path) + ": " + e.what());
     }
 }
 
@@ -64,14 +69,86 @@ std::string position_text(double degrees, bool latitude)
     return text;
 }
 
-bool number_from(std::string_view text, double& value)
+// A number field of the open data: given or not, and when given, whether
+// it reads whole as a finite number ("nan", "inf", "1e400" and "12abc" do
+// not).
+struct number_field {
+    enum { absent, not_a_number, given } state = absent;
+    double value = 0;
+    std::string text;  // as written, for the message
+};
+
+number_field number_in(std::string_view field)
 {
-    const std::string_view t = trim_blanks(text);
+    number_field n;
+    const std::string_view t = trim_blanks(field);
     if (t.empty())
-        return false;
-    value = text_value(t);
-    return std::isfinite(value);
+        return n;
+    constexpr std::size_t shown = 24;
+    n.text = std::string(t.substr(0, shown)) + (t.size() > shown ? "..." : "");
+    const number_parts parts = scan_number(t, scan_rules{false, true});
+    bool out_of_range = false;
+    const double value = parts.has_digits() ? number_value(parts, &out_of_range) : 0;
+    if (!parts.has_digits() || parts.bad_exponent || parts.end != t.size() || out_of_range || !std::isfinite(value)) {
+        n.state = number_field::not_a_number;
+        return n;
+    }
+    n.state = number_field::given;
+    n.value = value;
+    return n;
 }
+
+// "the airport's elevation "nan" (not a number)"
+std::string not_a_number(const std::string& what, const number_field& n)
+{
+    return what + " \"" + n.text + "\" (not a number)";
+}
+
+// A character that must not reach a stored field: C0 and C1 controls, DEL,
+// and the line and paragraph separators. Returns its length in bytes at
+// `at`, or 0.
+std::size_t control_at(std::string_view utf8, std::size_t at)
+{
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    if (byte < 0x20 || byte == 0x7F)
+        return 1;
+    if (byte == 0xC2 && at + 1 < utf8.size()) {
+        const auto next = static_cast<unsigned char>(utf8[at + 1]);
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    if (byte == 0xE2 && utf8.substr(at, 2) == "\xE2\x80" && at + 2 < utf8.size()
+        && (utf8[at + 2] == '\xA8' || utf8[at + 2] == '\xA9'))
+        return 3;
+    return 0;
+}
+
+}  // namespace
+
+std::string clean_outside_text(std::string_view utf8, const char* what, std::vector<std::string>& notes)
+{
+    std::string cleaned;
+    bool replaced = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (const std::size_t n = control_at(utf8, i); n > 0) {
+            cleaned += ' ';
+            replaced = true;
+            i += n;
+        } else {
+            cleaned += utf8[i++];
+        }
+    }
+    if (replaced)
+        notes.push_back(std::string("control characters in ") + what + " (replaced with blanks)");
+    std::string text = utf8_to_cp1252_transliterated(cleaned);
+    if (text.size() > longest_text) {
+        notes.push_back(std::string(what) + " (cut to " + std::to_string(longest_text) + " of its "
+                        + std::to_string(text.size()) + " characters)");
+        text.resize(longest_text);
+    }
+    return text;
+}
+
+namespace {
 
 }  // namespace
 
@@ -190,6 +267,25 @@ std::size_t airport_data::malformed_rows() const
         + regions_.malformed();
 }
 
+std::vector<std::string> airport_data::reading_problems() const
+{
+    std::vector<std::string> problems;
+    const std::pair<const char*, const csv_file*> files[] = {
+        {"airports.csv", &airports_}, {"runways.csv", &runways_}, {"airport-frequencies.csv", &frequencies_},
+        {"countries.csv", &countries_}, {"regions.csv", &regions_}};
+    for (const auto& [name, file] : files) {
+        if (file->malformed() > 0)
+            problems.push_back(std::string(name) + ": " + std::to_string(file->malformed()) + " malformed row"
+                               + (file->malformed() == 1 ? " was" : "s were") + " skipped, the first on line "
+                               + std::to_string(file->first_malformed_line()));
+        if (file->unclosed_quote_line() > 0)
+            problems.push_back(std::string(name) + ": a quote on line " + std::to_string(file->unclosed_quote_line())
+                               + " never closes; it took in the " + std::to_string(file->swallowed_lines())
+                               + " lines after it");
+    }
+    return problems;
+}
+
 std::vector<airport_data::listed> airport_data::find(std::string_view text, bool with_closed, std::size_t limit) const
 {
     const std::string wanted = search_folded(text);
@@ -235,49 +331,59 @@ airport_data::import_result airport_data::import(std::size_t row) const
 {
     import_result result;
     airport_entry& a = result.airport;
-    auto text = [](std::string_view utf8) { return utf8_to_cp1252_transliterated(utf8); };
+    auto text = [&result](std::string_view utf8, const char* what) {
+        return clean_outside_text(utf8, what, result.changed);
+    };
     const std::string_view name = field(airports_, row, col_.name);
     const std::string_view ident = field(airports_, row, col_.ident);
     a.in_use = "Y";
-    a.description = text(name);
+    a.description = text(name, "the name");
     const auto country = country_names_.find(field(airports_, row, col_.country));
-    a.country = country == country_names_.end() ? std::string() : text(country->second);
+    a.country = country == country_names_.end() ? std::string() : text(country->second, "the country");
     const auto region = region_names_.find(field(airports_, row, col_.region));
     const bool unassigned = region == region_names_.end() || region->second.rfind("(unassigned", 0) == 0;
-    a.state = unassigned ? std::string() : text(region->second);
+    a.state = unassigned ? std::string() : text(region->second, "the state");
     const std::string_view municipality = field(airports_, row, col_.municipality);
-    a.city = text(municipality.empty() ? name : municipality);
-    a.region = continent_name(field(airports_, row, col_.continent));
+    a.city = municipality.empty() ? a.description : text(municipality, "the city");
+    a.region = text(continent_name(field(airports_, row, col_.continent)), "the region");
     std::string_view icao = field(airports_, row, col_.icao);
     if (icao.empty())
         icao = field(airports_, row, col_.gps);
     if (icao.empty())
         icao = ident;
-    a.icao_id = text(icao);
+    a.icao_id = text(icao, "the ICAO ID");
     a.elev_unit = "1";
-    double elevation = 0;
-    if (!number_from(field(airports_, row, col_.elevation), elevation))
+    const number_field elevation = number_in(field(airports_, row, col_.elevation));
+    if (elevation.state == number_field::absent)
         result.left_out.push_back("the airport's elevation (none given)");
-    else if (!elevation_range.holds(std::nearbyint(elevation)))
-        result.left_out.push_back("the airport's elevation " + real_text(elevation) + " ft (out of range)");
+    else if (elevation.state == number_field::not_a_number)
+        result.left_out.push_back(not_a_number("the airport's elevation", elevation));
+    else if (!elevation_range.holds(std::nearbyint(elevation.value)))
+        result.left_out.push_back("the airport's elevation " + elevation.text + " ft (out of range)");
     else
-        a.elevation = static_cast<std::int16_t>(std::nearbyint(elevation));
-    double lat = 0;
-    double lon = 0;
-    if (number_from(field(airports_, row, col_.latitude), lat) && number_from(field(airports_, row, col_.longitude), lon)
-        && std::fabs(lat) <= 90 && std::fabs(lon) <= 180) {
-        a.latitude = position_text(lat, true);
-        a.longitude = position_text(lon, false);
+        a.elevation = static_cast<std::int16_t>(std::nearbyint(elevation.value));
+    const number_field lat = number_in(field(airports_, row, col_.latitude));
+    const number_field lon = number_in(field(airports_, row, col_.longitude));
+    if (lat.state == number_field::given && lon.state == number_field::given && std::fabs(lat.value) <= 90
+        && std::fabs(lon.value) <= 180) {
+        a.latitude = position_text(lat.value, true);
+        a.longitude = position_text(lon.value, false);
+    } else if (lat.state == number_field::not_a_number) {
+        result.left_out.push_back(not_a_number("the airport's latitude", lat));
+    } else if (lon.state == number_field::not_a_number) {
+        result.left_out.push_back(not_a_number("the airport's longitude", lon));
+    } else if (lat.state == number_field::given && lon.state == number_field::given) {
+        result.left_out.push_back("the airport's position " + lat.text + ", " + lon.text + " (out of range)");
     } else {
         result.left_out.push_back("the airport's position (none given)");
     }
     for (const auto& [key, f] : rows_of(frequencies_of_, ident)) {
-            double mhz = 0;
-            if (field(frequencies_, f, col_.fq_type) == "ATIS" && number_from(field(frequencies_, f, col_.fq_mhz), mhz)
-                && atis_range.holds(mhz)) {
-                a.atis = std::string(trim_blanks(field(frequencies_, f, col_.fq_mhz)));
-                break;
-            }
+        const number_field mhz = number_in(field(frequencies_, f, col_.fq_mhz));
+        if (field(frequencies_, f, col_.fq_type) == "ATIS" && mhz.state == number_field::given
+            && atis_range.holds(mhz.value)) {
+            a.atis = mhz.text;
+            break;
+        }
     }
 
     int slot = 0;
@@ -290,12 +396,14 @@ airport_data::import_result airport_data::import(std::size_t row) const
         for (int e = 0; e < 2; ++e) {
             const end_columns& end = ends[e];
             const end_columns& other = ends[1 - e];
-            const std::string end_ident = text(field(runways_, r, end.ident));
-            double elat = 0;
-            double elon = 0;
-            if (!number_from(field(runways_, r, end.lat), elat) || !number_from(field(runways_, r, end.lon), elon)
-                || std::fabs(elat) > 90 || std::fabs(elon) > 180) {
-                if (!end_ident.empty())
+            const std::string end_ident = text(field(runways_, r, end.ident), "a runway end's ident");
+            const number_field elat = number_in(field(runways_, r, end.lat));
+            const number_field elon = number_in(field(runways_, r, end.lon));
+            if (elat.state != number_field::given || elon.state != number_field::given || std::fabs(elat.value) > 90
+                || std::fabs(elon.value) > 180) {
+                if (elat.state == number_field::not_a_number || elon.state == number_field::not_a_number)
+                    result.left_out.push_back("runway end " + end_ident + " (its position is not a number)");
+                else if (!end_ident.empty())
                     result.left_out.push_back("runway end " + end_ident + " (no position)");
                 continue;
             }
@@ -305,25 +413,33 @@ airport_data::import_result airport_data::import(std::size_t row) const
             }
             runway_entry rw;
             rw.in_use = "Y";
-            rw.latitude = position_text(elat, true);
-            rw.longitude = position_text(elon, false);
+            rw.latitude = position_text(elat.value, true);
+            rw.longitude = position_text(elon.value, false);
             rw.elev_unit = "1";
-            double eelev = 0;
             rw.elevation = a.elevation;
-            if (number_from(field(runways_, r, end.elev), eelev)) {
-                if (elevation_range.holds(std::nearbyint(eelev)))
-                    rw.elevation = static_cast<std::int16_t>(std::nearbyint(eelev));
-                else
-                    result.left_out.push_back("the elevation of runway end " + end_ident + " (out of range)");
-            }
-            double heading = 0;
-            double olat = 0;
-            double olon = 0;
-            if (!number_from(field(runways_, r, end.heading), heading)) {
-                if (number_from(field(runways_, r, other.lat), olat) && number_from(field(runways_, r, other.lon), olon))
-                    heading = initial_bearing({elat, elon}, {olat, olon});
-                else
+            const number_field eelev = number_in(field(runways_, r, end.elev));
+            if (eelev.state == number_field::not_a_number)
+                result.left_out.push_back(not_a_number("the elevation of runway end " + end_ident, eelev));
+            else if (eelev.state == number_field::given && !elevation_range.holds(std::nearbyint(eelev.value)))
+                result.left_out.push_back("the elevation of runway end " + end_ident + " (out of range)");
+            else if (eelev.state == number_field::given)
+                rw.elevation = static_cast<std::int16_t>(std::nearbyint(eelev.value));
+            const number_field given_heading = number_in(field(runways_, r, end.heading));
+            double heading = given_heading.value;
+            if (given_heading.state != number_field::given) {
+                if (given_heading.state == number_field::not_a_number)
+                    result.left_out.push_back(not_a_number("the heading of runway end " + end_ident, given_heading));
+                const number_field olat = number_in(field(runways_, r, other.lat));
+                const number_field olon = number_in(field(runways_, r, other.lon));
+                if (olat.state == number_field::given && olon.state == number_field::given && std::fabs(olat.value) <= 90
+                    && std::fabs(olon.value) <= 180) {
+                    heading = initial_bearing({elat.value, elon.value}, {olat.value, olon.value});
+                } else if (given_heading.state == number_field::absent) {
                     result.left_out.push_back("the heading of runway end " + end_ident + " (none given)");
+                } else {
+                    result.left_out.push_back("runway end " + end_ident + " (no heading)");
+                    continue;
+                }
             }
             heading = round_to(std::fmod(std::fmod(heading, 360.0) + 360.0, 360.0), 4);
             if (!heading_in_range(heading))
@@ -334,7 +450,8 @@ airport_data::import_result airport_data::import(std::size_t row) const
             std::size_t digits = 0;
             while (digits < id.size() && std::isdigit(static_cast<unsigned char>(id[digits])))
                 ++digits;
-            int number = digits > 0 ? static_cast<int>(text_value(id.substr(0, digits))) : 0;
+            // More than three digits is no runway number; reading them could overflow.
+            int number = digits > 3 ? 999 : digits > 0 ? static_cast<int>(text_value(id.substr(0, digits))) : 0;
             const std::string_view letter = id.substr(digits);
             if (!id.empty() && (id.front() == 'H' || id.front() == 'h')) {
                 rw.runway_type = "4";

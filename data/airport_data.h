@@ -26,6 +26,9 @@ public:
     std::size_t airport_count() const { return airports_.row_count(); }
     // Rows skipped as malformed, over the five files.
     std::size_t malformed_rows() const;
+    // What reading the files skipped or took in by mistake, one text per
+    // file and kind, with the count and the first line number (UTF-8).
+    std::vector<std::string> reading_problems() const;
 
     struct listed {
         std::size_t row;
@@ -43,6 +46,7 @@ public:
         airport_entry airport;
         int setup_locations = 0;
         std::vector<std::string> left_out;  // what could not be taken, one text each (Windows-1252)
+        std::vector<std::string> changed;   // what was taken changed: control characters, cut texts
     };
     // The airport of a row with its runway ends as setup locations.
     import_result import(std::size_t row) const;
@@ -70,6 +74,17 @@ private:
     static std::span<const std::pair<std::string_view, std::size_t>> rows_of(
         const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident);
 };
+
+// The longest text the table takes from outside data; a real airport's
+// name is far shorter, and the editors, the list and the BGL name list
+// stay usable.
+inline constexpr std::size_t longest_text = 255;
+
+// Outside text (UTF-8) as a field of the table keeps it (Windows-1252):
+// control characters (C0, C1, DEL, line and paragraph separators) become
+// blanks, a text longer than longest_text is cut; each change is named in
+// `notes` with `what` ("the name").
+std::string clean_outside_text(std::string_view utf8, const char* what, std::vector<std::string>& notes);
 
 // A text folded for searching: lower case, accents and other marks left
 // out, from UTF-8.

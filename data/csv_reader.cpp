@@ -1,10 +1,24 @@
 #include "data/csv_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace zeb {
 
-csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::string>(std::move(bytes)))
+namespace {
+
+// A file whose lines end at CR alone (no LF anywhere) is read with LF.
+std::string with_line_feeds(std::string bytes)
+{
+    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return c == '\n'; }))
+        std::replace(bytes.begin(), bytes.end(), '\r', '\n');
+    return bytes;
+}
+
+}  // namespace
+
+csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::string>(with_line_feeds(std::move(bytes))))
 {
     const std::string_view all = *bytes_;
     std::string_view text = all;
@@ -14,7 +28,11 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
     // The fields of a record go straight into the store; a record of the
     // wrong width is taken out again. The header's become views.
     std::size_t record_start = 0;
+    std::size_t record_offset = 0;  // where the record being read starts in the text
     bool first = true;
+    auto line_of = [&text](std::size_t offset) {
+        return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    };
     auto end_record = [&] {
         const std::size_t count = fields_.size() - record_start;
         if (first) {
@@ -25,14 +43,21 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
             }
             fields_.clear();
             first = false;
-            // About as many fields as the lines hold, so the store grows once.
+            if (header_.size() > max_columns)
+                throw std::runtime_error("its header has " + std::to_string(header_.size()) + " columns, more than the "
+                                         + std::to_string(max_columns) + " a file may have here");
+            // About as many fields as the lines hold, so the store grows
+            // once; never more than the bytes could hold (a field takes at
+            // least its separator).
             std::size_t lines = 1;
             for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text.data() + text.size() - p)))) != nullptr; ++p)
                 ++lines;
-            fields_.reserve(lines * header_.size());
+            fields_.reserve(std::min(lines * header_.size(), text.size() / 2 + header_.size()));
         } else if (count != header_.size()) {
-            if (!(count == 1 && fields_.back().size == 0))  // an empty line is no record
-                ++malformed_;
+            if (!(count == 1 && fields_.back().size == 0)) {  // an empty line is no record
+                if (malformed_++ == 0)
+                    first_malformed_line_ = line_of(record_offset);
+            }
             fields_.resize(record_start);
         }
         record_start = fields_.size();
@@ -49,6 +74,10 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
             for (;;) {
                 const std::size_t quote = text.find('"', j);
                 if (quote == std::string_view::npos) {
+                    // The quote never closes: the field takes the rest of
+                    // the file, which is said, never silently dropped.
+                    unclosed_quote_line_ = line_of(i);
+                    swallowed_lines_ = static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), '\n'));
                     j = text.size();
                     break;
                 }
@@ -104,6 +133,7 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
         } else {  // '\n'
             ++i;
             end_record();
+            record_offset = i;
         }
     }
 }

@@ -4,7 +4,7 @@
 // doubled quotes. The file stands in memory once: each field is kept as
 // the place and length of its bytes (in the file, or in the reader's own
 // store for the fields whose quotes were undoubled). A byte order mark is
-// skipped; lines end at LF or CR LF.
+// skipped; lines end at LF or CR LF, or at CR alone in a file without LF.
 
 #include <cstdint>
 #include <memory>
@@ -16,14 +16,24 @@ namespace zeb {
 
 class csv_file {
 public:
+    // The most columns a header may have.
+    static constexpr std::size_t max_columns = 1000;
+
     // Reads the bytes; a record whose field count differs from the
-    // header's is skipped and counted.
+    // header's is skipped and counted. A header of more than max_columns
+    // columns throws std::runtime_error.
     explicit csv_file(std::string bytes);
 
     const std::vector<std::string>& header() const { return header_; }
     std::size_t row_count() const { return header_.empty() ? 0 : fields_.size() / header_.size(); }
     std::string_view field(std::size_t row, std::size_t column) const;
     std::size_t malformed() const { return malformed_; }
+    // The line (from 1) of the first skipped record; 0 when none was.
+    std::size_t first_malformed_line() const { return first_malformed_line_; }
+    // The line of a quote that never closes, and how many lines after it
+    // its field took in; 0 when every quote closes.
+    std::size_t unclosed_quote_line() const { return unclosed_quote_line_; }
+    std::size_t swallowed_lines() const { return swallowed_lines_; }
     // The index of a column by its header name, or -1.
     int column(std::string_view name) const;
 
@@ -40,6 +50,9 @@ private:
     std::vector<std::string> header_;  // copies: the store of undoubled fields grows
     std::vector<span> fields_;
     std::size_t malformed_ = 0;
+    std::size_t first_malformed_line_ = 0;
+    std::size_t unclosed_quote_line_ = 0;
+    std::size_t swallowed_lines_ = 0;
 };
 
 }  // namespace zeb

@@ -19,7 +19,9 @@ void put_line(std::string& out, std::string_view tag, std::string_view numbers, 
     char* p = out.data() + at;
     p = std::copy(tag.begin(), tag.end(), p);
     p = std::copy(numbers.begin(), numbers.end(), p);
-    p = std::copy(value.begin(), value.end(), p);
+    // A line break inside a value would split the record: whoever put it
+    // into the table, it is written as a blank.
+    p = std::transform(value.begin(), value.end(), p, [](char c) { return c == '\r' || c == '\n' ? ' ' : c; });
     p[0] = '\r';
     p[1] = '\n';
 }

@@ -47,7 +47,7 @@ TEST(ImportWindow, FromTheSearchToASavedBgl)
         f.tk.expect_folder(data_folder);
         click_in(d, "data_browse");
         EXPECT_TRUE(in<QLabel>(d, "import_status")->text().startsWith("5 airports, airports.csv of "));
-        EXPECT_TRUE(in<QLabel>(d, "import_status")->text().endsWith(" 1 malformed row was skipped."));
+        EXPECT_TRUE(in<QLabel>(d, "import_status")->text().endsWith(" airports.csv: 1 malformed row was skipped, the first on line 6."));
         QTest::keyClicks(in<QLineEdit>(d, "import_search"), "lodz");
         auto* results = in<QTreeWidget>(d, "import_results");
         ASSERT_EQ(results->topLevelItemCount(), 1);
