@@ -16,6 +16,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -115,9 +116,12 @@ void main_window::load_file()
 void main_window::open_project(const chosen_file& chosen)
 {
     const QString title = ascii_upper(chosen.title);
-    session_.last_file_title = to_cp1252(title);
-    remember_project_folder(session_, chosen.path);
-    guarded(*this, [&] { load_airport(to_cp1252(title), to_path(chosen.path)); });
+    guarded(*this, [&] {
+        load_airport(to_cp1252(title), to_path(chosen.path));
+        // Only a project that loaded gives its name to the next save.
+        session_.last_file_title = to_cp1252(title);
+        remember_project_folder(session_, chosen.path);
+    });
 }
 
 void main_window::open_project_argument(const QString& path)
@@ -228,8 +232,11 @@ void main_window::exit_program()
 void main_window::load_airport(const std::string&, const fs::path& fileandpath)
 {
     busy_pointer pointer(tk_);
+    // Read first: a failed load leaves the table and the list as they were.
+    const auto loaded = std::make_unique<airport_table>();
+    read_project_file(*loaded, fileandpath);
     clear_all();
-    read_project_file(session_.table, fileandpath);
+    session_.table = *loaded;
     show_data();
 }
 

@@ -77,7 +77,6 @@ std::string terminal_text(const std::string& cp1252)
 
 bool load_project(session& s, const std::string& file, std::ostream& err)
 {
-    s.clear_all();
     try {
         read_project_file(s.table, fs::path(file));
         return true;

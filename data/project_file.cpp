@@ -6,6 +6,7 @@
 #include "geo/numbers.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace zeb {
@@ -150,19 +151,40 @@ void write_project_file(const airport_table& table, const std::filesystem::path&
     write_whole_file(fileandpath, project_file_text(table));
 }
 
-void read_project_text(airport_table& table, std::string_view bytes)
+void read_project_text(airport_table& table, std::string_view bytes, const std::string& name)
 {
-    for_each_line(bytes, [&table](std::string_view line) {
-        if (is_airport_tag(line))
-            read_airport_line(table, line);
-        else if (is_runway_tag(line))
-            read_runway_line(table, line);
+    // All or nothing: the lines go into a table of their own, which
+    // replaces the caller's only when every line has been read.
+    auto read = std::make_unique<airport_table>();
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    std::size_t line_number = 0;
+    bool any_project_line = false;
+    for_each_line(bytes, [&](std::string_view line) {
+        ++line_number;
+        try {
+            if (is_airport_tag(line))
+                read_airport_line(*read, line);
+            else if (is_runway_tag(line))
+                read_runway_line(*read, line);
+            else if (line.substr(0, 2) != "VV")
+                return;
+            any_project_line = true;
+        } catch (const failure& f) {
+            constexpr std::size_t shown = 60;
+            const std::string text(line.substr(0, shown));
+            throw failure(f.number(), name + " line " + std::to_string(line_number) + ": " + text
+                                          + (line.size() > shown ? "..." : ""));
+        }
     });
+    if (!any_project_line)
+        throw failure(type_mismatch, name + " is not a Zebrune project file");
+    table = *read;
 }
 
 void read_project_file(airport_table& table, const std::filesystem::path& fileandpath)
 {
-    read_project_text(table, read_whole_file(fileandpath));
+    read_project_text(table, read_whole_file(fileandpath), path_text(fileandpath.filename()));
 }
 
 }  // namespace zeb

@@ -19,11 +19,14 @@ std::string project_file_text(const airport_table& table);
 // stays as it was on failure.
 void write_project_file(const airport_table& table, const std::filesystem::path& fileandpath);
 
-// Fills an emptied table from project file bytes. Throws zeb::failure at
-// the first bad line; the table then holds what came before it.
-void read_project_text(airport_table& table, std::string_view bytes);
+// Replaces the table by what project file bytes hold. All or nothing: a
+// failure at a bad line (its detail names `name`, the line number and the
+// line) leaves the table as it was; so do bytes in which no line is a
+// project line ("NAME is not a Zebrune project file", failure 13). A
+// UTF-8 byte order mark at the start is skipped. Throws zeb::failure.
+void read_project_text(airport_table& table, std::string_view bytes, const std::string& name = "The file");
 
-// Reads a project file into a table that the caller has emptied.
+// Replaces the table by a project file's content, all or nothing.
 void read_project_file(airport_table& table, const std::filesystem::path& fileandpath);
 
 }  // namespace zeb

@@ -333,21 +333,30 @@ TEST(FileCommands, LoadRules)
 {
     window_fixture f;
     f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    f.s.dirty = true;
+    f.s.last_file_title = "MINE.ZEB";
+    const airport_table before = f.s.table;
     f.folder.write("BAD.ZEB", "A001First\r\nA401abc\r\nA002Second\r\n");
+    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::yes);
     f.tk.expect_open(chosen(f.folder / "x.txt"));  // not a project file: the dialog comes back
     f.tk.expect_open(chosen(f.folder / "BAD.ZEB"));
-    f.tk.expect_box("The following Error occurred:\r\n\r\nType mismatch\r\nNumber: 13");
+    f.tk.expect_box(test::error_box_text("Type mismatch", "BAD.ZEB line 2: A401abc", 13));
     f.trigger("&Load file");
-    EXPECT_EQ(f.s.table.airport(1).description, "First");
-    EXPECT_TRUE(f.cell(1, 6).isEmpty());  // the list is not refreshed after a failed load
-    EXPECT_EQ(f.s.last_file_title, "BAD.ZEB");
+    // All or nothing: the table, the list, the unsaved work and the name stay.
+    EXPECT_EQ(f.s.table, before);
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    EXPECT_TRUE(f.s.dirty);
+    EXPECT_EQ(f.s.last_file_title, "MINE.ZEB");
     EXPECT_FALSE(f.s.busy);
     EXPECT_EQ(f.tk.busy_depth, 0);
 
+    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::yes);
     f.tk.expect_open(chosen(f.folder / "NONE.ZEB"));
     f.tk.expect_box(test::error_box_text("File not found", (f.folder / "NONE.ZEB").string() + ": No such file or directory", 53));
     f.trigger("&Load file");
-    EXPECT_FALSE(f.s.table.airport(1).used());
+    EXPECT_EQ(f.s.table, before);
 }
 
 TEST(FileCommands, WholeSaveWithTheRealAssembler)
