@@ -16,6 +16,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <new>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -83,6 +84,9 @@ void guarded(main_window& w, Work&& work)
     } catch (const failure& f) {
         w.current_session().busy = false;
         w.report_error(f);
+    } catch (const std::bad_alloc&) {
+        w.current_session().busy = false;
+        w.report_error(failure(out_of_memory, "There was not enough memory to finish; your work is kept as it was."));
     }
 }
 

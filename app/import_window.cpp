@@ -108,6 +108,8 @@ void import_window::load(const QString& folder)
             status_->setText(text);
         } catch (const std::runtime_error& e) {
             status_->setText(QString::fromUtf8(e.what()));
+        } catch (const std::bad_alloc&) {
+            status_->setText("There is not enough memory to read the open data in " + folder + ".");
         }
     }
     if (table_full_)

@@ -1,3 +1,4 @@
+#include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/program_identity.h"
 #include "app/program_setup.h"
@@ -7,16 +8,17 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    zeb::guarded_application app(argc, argv);
     zeb::set_program_identity();
     zeb::session session(zeb::locate_program_folders(
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));
     zeb::qt_toolkit toolkit;
     zeb::main_window window(session, toolkit);
     zeb::install_windows(window);
+    app.on_failure([&](const QString& what) { toolkit.tell(&window, what, zeb::program_title, zeb::box_icon::exclamation); });
     window.show();
     // A project named on the command line, as the file manager passes it.
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
         window.open_project_argument(arguments.at(1));
-    return QApplication::exec();
+    return zeb::guarded_application::exec();
 }

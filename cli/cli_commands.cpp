@@ -30,6 +30,7 @@ constexpr const char* usage_text =
     "       zebrune-cli project PROJECT.ZEB\n"
     "       zebrune-cli dat FILE.DAT\n"
     "       zebrune-cli build PROJECT.ZEB [--scenery DIR] [--credits TEXT]\n"
+    "       (an option may be written --scenery=DIR; after -- a file name may start with -)\n"
     "       zebrune-cli check PROJECT.ZEB\n"
     "       zebrune-cli import PROJECT.ZEB --data DIR IDENT...\n"
     "       zebrune-cli find --data DIR TEXT\n";
@@ -40,25 +41,50 @@ struct command_line {
     std::map<std::string, std::string> options;
 };
 
-// Parses "COMMAND FILE [--name VALUE]..." with the options a command allows.
+// Parses "COMMAND FILE [--name VALUE | --name=VALUE]..." with the options a
+// command allows; a value may start with "-". After "--" no option
+// follows, so the file may start with "-" too.
 std::optional<command_line> parse(const std::vector<std::string>& args,
                                   const std::map<std::string, std::vector<std::string>>& allowed)
 {
-    if (args.size() < 2)
+    if (args.empty())
         return std::nullopt;
-    command_line line{args[0], args[1], {}};
+    command_line line{args[0], {}, {}};
     const auto known = allowed.find(line.command);
     if (known == allowed.end())
         return std::nullopt;
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        const std::string& name = args[i];
+    bool options_end = false;
+    bool have_file = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (!options_end && word == "--") {
+            options_end = true;
+            continue;
+        }
+        if (options_end || word.rfind("--", 0) != 0) {
+            if (have_file)
+                return std::nullopt;
+            line.file = word;
+            have_file = true;
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
         bool ok = false;
         for (const std::string& option : known->second)
             ok = ok || option == name;
-        if (!ok || i + 1 >= args.size())
+        if (!ok)
             return std::nullopt;
-        line.options[name.substr(2)] = args[i + 1];
+        if (equals != std::string::npos) {
+            line.options[name.substr(2)] = word.substr(equals + 1);
+        } else {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            line.options[name.substr(2)] = args[++i];
+        }
     }
+    if (!have_file)
+        return std::nullopt;
     return line;
 }
 

@@ -106,6 +106,14 @@ std::string error_output_lines(const std::string& output)
     return lines;
 }
 
+// A path as an argument of the assembler: a relative one that starts with
+// "-" ("-scen/P1.bgl") would read as a switch, so it gets "./" before it.
+std::string not_a_switch(const fs::path& path)
+{
+    const std::string text = path.string();
+    return text.rfind('-', 0) == 0 ? "./" + text : text;
+}
+
 // The build steps with the work folder's lock held.
 build_outcome build_locked(const session& s, const std::string& filename, build_outcome outcome)
 {
@@ -127,7 +135,8 @@ build_outcome build_locked(const session& s, const std::string& filename, build_
     if (outcome.command_line.size() < command_field_width)
         outcome.command_line.resize(command_field_width, ' ');
 
-    const shelled_run run = run_shelled(program, {source.string(), outcome.bgl_path.string(), "-l", log.string()});
+    const shelled_run run = run_shelled(program, {not_a_switch(source), not_a_switch(outcome.bgl_path), "-l",
+                                                  not_a_switch(log)});
     if (!run.started) {
         outcome.messages.push_back({"Shelled process general error : " + utf8_to_cp1252(outcome.command_line), "Olta",
                                     message_icon::information});
