@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <new>
@@ -249,7 +250,19 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
     name_list_->clear();
     warning_list_->clear();
     busy_pointer pointer(tk_);
-    const build_outcome outcome = zeb::save_file(session_, filename, fileandpath);
+    // Another save of the same work folder: say that this one waits, and
+    // keep the window painted meanwhile.
+    lock_patience patience;
+    patience.waiting = [this](const std::string& text) {
+        statusBar()->showMessage(from_cp1252(text));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    patience.still_waiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    struct status_clearer {
+        main_window& w;
+        ~status_clearer() { w.statusBar()->clearMessage(); }
+    } clear_status_at_end{*this};
+    const build_outcome outcome = zeb::save_file(session_, filename, fileandpath, patience);
     for (const std::string& name : outcome.name_list)
         name_list_->addItem(from_cp1252(name));
     for (const std::string& warning : outcome.warning_list)

@@ -136,7 +136,9 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
     }
     try {
         killl(s);
-        const build_outcome outcome = build_scenery(s, title);
+        lock_patience patience;
+        patience.waiting = [&err](const std::string& text) { err << terminal_text(text) << std::endl; };
+        const build_outcome outcome = build_scenery(s, title, patience);
         killl(s);
         for (const std::string& warning : outcome.warning_list)
             out << "Warning: " << terminal_text(warning) << '\n';

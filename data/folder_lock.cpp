@@ -23,8 +23,10 @@ fs::path folder_of(const fs::path& work_folder)
 int open_folder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throw failure_at(errno, folder / ".");
+    if (fd < 0) {
+        const int err = errno;
+        throw failure(failure_for_errno(err, folder / "."), path_text(folder) + ": " + std::generic_category().message(err));
+    }
     return fd;
 }
 
