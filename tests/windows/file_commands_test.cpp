@@ -1,3 +1,4 @@
+#include "app/guarded_application.h"
 #include "data/project_file.h"
 #include "support/example_table.h"
 #include "support/window_fixture.h"
@@ -6,9 +7,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <new>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -399,6 +405,35 @@ TEST(FileCommands, AProjectNamedOnTheCommandLineIsLoaded)
     f.tk.expect_box(test::error_box_text("File not found", (f.folder / "none.zeb").string() + ": No such file or directory", 53));
     f.window->open_project_argument(QString::fromStdString((f.folder / "none.zeb").string()));
     EXPECT_FALSE(f.s.busy);
+
+    // A FIFO that no one writes is refused at once, and the project stays.
+    const fs::path fifo = f.folder / "fifo.zeb";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    f.tk.expect_box(test::error_box_text("Path/File access error", fifo.string() + " is not a regular file", 75));
+    f.window->open_project_argument(QString::fromStdString(fifo.string()));
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    EXPECT_EQ(f.s.last_file_title, "START.ZEB");
+}
+
+TEST(FileCommands, RunningOutOfMemoryInAnActionIsReportedAndTheWorkKept)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.s.dirty = true;
+    const airport_table before = f.s.table;
+    auto* app = static_cast<guarded_application*>(QCoreApplication::instance());
+    std::vector<QString> reported;
+    app->on_failure([&reported](const QString& what) { reported.push_back(what); });
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    app->on_failure({});
+    EXPECT_EQ(reported, std::vector<QString>{"There was not enough memory to finish that. Nothing more was changed; your "
+                                             "unsaved work is kept."});
+    EXPECT_EQ(f.s.table, before);
+    EXPECT_TRUE(f.s.dirty);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Window tests run as real widgets on the offscreen platform.
-#include <QApplication>
+#include "app/guarded_application.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     std::string config = (std::filesystem::temp_directory_path() / "zebtest-config-XXXXXX").string();
     if (mkdtemp(config.data()))
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    QApplication app(argc, argv);
+    zeb::guarded_application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     std::error_code ec;

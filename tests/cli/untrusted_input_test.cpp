@@ -1,0 +1,435 @@
+// Outside data and shared folders, tried through the real programs as an
+// attacker or an unlucky user would.
+#include "data/file_io.h"
+#include "data/folder_lock.h"
+#include "data/project_file.h"
+#include "data/settings_file.h"
+#include "scenery/save_pipeline.h"
+#include "support/example_table.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+constexpr uid_t other_user = 4242;
+
+// A program folder of its own with the real companion and assembler.
+struct programs {
+    test::temp_folder folder;
+    fs::path cli = folder / "zebrune-cli";
+    fs::path scasm = folder / "scasm";
+    programs()
+    {
+        fs::copy_file(ZEB_CLI, cli);
+        fs::copy_file(ZEB_SCASM, scasm);
+    }
+    test::program_run run_cli(const std::vector<std::string>& args, const test::run_options& options = {}) const
+    {
+        return test::run_program(cli, args, options);
+    }
+};
+
+// A project of the example airport; with `failing`, one the assembler refuses.
+fs::path example_project(const fs::path& path, bool failing = false)
+{
+    airport_table table;
+    test::put_example_airport(table, 1);
+    if (failing)
+        table.airport(1).runway(1).runway_number = 99;
+    write_project_file(table, path);
+    return path;
+}
+
+// A link that belongs to another user, as one planted in a shared folder.
+void plant_link(const fs::path& target, const fs::path& link)
+{
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), other_user, other_user), 0);
+}
+
+TEST(UntrustedInput, LinksOfAnotherUserAreNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link of another user needs root";
+    programs p;
+    const fs::path shared = p.folder / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path victim = p.folder.write("victim", "precious");
+    const std::string refusal = "is a link of another user, uid 4242";
+
+    // The BGL name in a shared scenery folder.
+    const fs::path project = example_project(p.folder / "P1.ZEB");
+    plant_link(victim, shared / "P1.bgl");
+    const test::program_run build = p.run_cli({"build", project.string(), "--scenery", shared.string()});
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find(refusal), std::string::npos) << build.err;
+    EXPECT_EQ(build.out.find("Built"), std::string::npos);
+    EXPECT_EQ(test::file_bytes(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(shared / "P1.bgl"));
+
+    // The log of an assembler run by hand, in its work folder.
+    const fs::path source = p.folder / "temp.src";
+    {
+        const test::program_run made = p.run_cli({"source", project.string()});
+        std::ofstream(source, std::ios::binary) << made.out;
+    }
+    plant_link(victim, p.folder / "scaerror.log");
+    const test::program_run assembled = test::run_program(p.scasm, {source.string(), (p.folder / "X.bgl").string(), "-l"});
+    EXPECT_EQ(assembled.status, 1);
+    EXPECT_NE(assembled.err.find(refusal), std::string::npos) << assembled.err;
+    EXPECT_EQ(test::file_bytes(victim), "precious");
+
+    // The settings file, written at start-up when it is missing.
+    const fs::path settings_folder = shared / "settings";
+    fs::create_directory(settings_folder);
+    plant_link(p.folder / "made-by-us", settings_folder / "zeb.ini");
+    const startup_settings started = read_settings_at_startup(settings_folder);
+    ASSERT_TRUE(started.error);
+    EXPECT_EQ(started.error->number(), 75);
+    EXPECT_NE(started.error->detail().find(refusal), std::string::npos);
+    EXPECT_FALSE(fs::exists(p.folder / "made-by-us"));
+
+    // Every other write (the help launcher's probe among them) takes the same road.
+    plant_link(victim, shared / "temphtm.HTM");
+    EXPECT_THROW(write_whole_file(shared / "temphtm.HTM", "x"), failure);
+    EXPECT_EQ(test::file_bytes(victim), "precious");
+
+    // A link of the user's own is followed, as before.
+    fs::create_symlink(victim, shared / "OWN.bgl");
+    write_whole_file(shared / "OWN.bgl", "new");
+    EXPECT_EQ(test::file_bytes(victim), "new");
+}
+
+// Starts a program without waiting for it.
+pid_t start(const fs::path& program, std::vector<std::string> args, int error_fd = -1)
+{
+    args.insert(args.begin(), program.string());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (error_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int exit_status(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(UntrustedInput, AnAssemblerRunByHandNeverMakesABuildSayBuilt)
+{
+    programs p;
+    const fs::path scenery = p.folder / "scen";
+    fs::create_directory(scenery);
+    const fs::path failing = example_project(p.folder / "F.ZEB", true);
+    const fs::path good = example_project(p.folder / "G.ZEB");
+    const fs::path source = p.folder / "hand.src";
+    std::ofstream(source, std::ios::binary) << p.run_cli({"source", good.string()}).out;
+    for (int round = 0; round < 20; ++round) {
+        // Runs by hand write scaerror.log in the work folder, lock or no lock.
+        std::vector<pid_t> by_hand;
+        for (int i = 0; i < 3; ++i)
+            by_hand.push_back(start(p.scasm, {source.string(), (p.folder / "hand.bgl").string(), "-l"}));
+        const test::program_run bad = p.run_cli({"build", failing.string(), "--scenery", scenery.string()});
+        const test::program_run fine = p.run_cli({"build", good.string(), "--scenery", scenery.string()});
+        for (const pid_t pid : by_hand)
+            EXPECT_EQ(exit_status(pid), 0);
+        ASSERT_EQ(bad.status, 1) << round << bad.out;
+        ASSERT_EQ(bad.out.find("Built"), std::string::npos) << round;
+        ASSERT_FALSE(fs::exists(scenery / "F.bgl")) << round;
+        ASSERT_EQ(fine.status, 0) << round << fine.err;
+        ASSERT_TRUE(fs::exists(scenery / "G.bgl")) << round;
+    }
+}
+
+fs::path hostile_data()
+{
+    return test::fixture("cli/fixtures/hostile_data");
+}
+
+TEST(UntrustedInput, ImportedTextNeverSplitsARecordNorReachesTheTerminalRaw)
+{
+    programs p;
+    const fs::path project = p.folder / "IN.ZEB";
+    const test::program_run imported = p.run_cli({"import", project.string(), "--data", hostile_data().string(), "ZZIN"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.out.find("changed: control characters in the name (replaced with blanks), control characters "
+                                "in the city (replaced with blanks)"),
+              std::string::npos)
+        << imported.out;
+
+    airport_table table;
+    read_project_file(table, project);
+    EXPECT_TRUE(table.airport(1).used());
+    EXPECT_FALSE(table.airport(2).used());  // no airport of the attacker's
+    EXPECT_EQ(table.airport(1).description,
+              "Inject  A002Evil Field  A602N10d00m00.0000   [31mRed Sep");
+    EXPECT_EQ(table.airport(1).city, "Town ");
+    const std::string written = test::file_bytes(project);
+    EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](char c) {
+        return c == '\r' || c == '\n' || static_cast<unsigned char>(c) >= 0x20;
+    }));
+
+    const test::program_run found = p.run_cli({"find", "--data", hostile_data().string(), "inject"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, "ZZIN  Inject\\x0D\\x0AA002Evil Field\\x0D\\x0AA602N10d00m00.0000\\x0D\\x0A\\x1B[31mRed\\u2028Sep, "
+                         "Town\\x07, Canada (1 runway, small_airport)\n");
+}
+
+TEST(UntrustedInput, ProjectWriterNeverSplitsARecord)
+{
+    airport_table table;
+    test::put_example_airport(table, 1);
+    table.airport(1).city = "Two\r\nA002Lines";
+    table.airport(1).atis = "1\n";
+    airport_table read;
+    read_project_text(read, project_file_text(table));
+    EXPECT_EQ(read.airport(1).city, "Two  A002Lines");
+    EXPECT_EQ(read.airport(1).atis, "1 ");
+    EXPECT_FALSE(read.airport(2).used());
+}
+
+TEST(UntrustedInput, NonNumbersAreNamedNeverZero)
+{
+    programs p;
+    const test::program_run imported = p.run_cli(
+        {"import", (p.folder / "N.ZEB").string(), "--data", hostile_data().string(), "ZZNA", "ZZBG"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    for (const char* named : {
+             "the airport's elevation \"inf\" (not a number)",
+             "the airport's latitude \"nan\" (not a number)",
+             "the airport's elevation \"1e400\" (not a number)",
+             "the airport's longitude \"Infinity\" (not a number)",
+             "the elevation of runway end 99999999999999999999 \"nan\" (not a number)",
+             "runway end 99999999999999999999 (number out of range)",
+             "the elevation of runway end 27 \"1e400\" (not a number)",
+             "the heading of runway end 27 \"-inf\" (not a number)",
+         })
+        EXPECT_NE(imported.out.find(named), std::string::npos) << named << "\n" << imported.out;
+    airport_table table;
+    read_project_file(table, p.folder / "N.ZEB");
+    // The end whose heading was no number takes the bearing to its other end.
+    const runway_entry& end = table.airport(2).runway(1);
+    EXPECT_EQ(end.runway_number, 27);
+    EXPECT_GT(end.heading, 220);
+    EXPECT_LT(end.heading, 230);
+}
+
+TEST(UntrustedInput, AFifoIsRefusedAtOnceByEveryReader)
+{
+    programs p;
+    const fs::path fifo = p.folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refused = fifo.string() + " is not a regular file";
+    struct row { fs::path program; std::vector<std::string> args; std::string said; };
+    const std::vector<row> rows = {
+        {p.cli, {"project", fifo.string()}, refused},
+        {p.cli, {"check", fifo.string()}, refused},
+        {p.cli, {"dat", fifo.string()}, "Error  75 while trying to read file " + fifo.string()},
+        {p.scasm, {fifo.string(), (p.folder / "X.bgl").string()}, refused},
+        {p.scasm, {"--dump", fifo.string()}, refused},
+    };
+    for (const row& r : rows) {
+        const test::program_run run = test::run_program(r.program, r.args);
+        EXPECT_EQ(run.signal, 0) << r.args.front();
+        EXPECT_EQ(run.status, 1) << r.args.front();
+        EXPECT_NE(run.err.find(r.said), std::string::npos) << r.args.front() << ": " << run.err;
+    }
+    // The settings file and the open data files.
+    const fs::path project = example_project(p.folder / "P.ZEB");
+    ASSERT_EQ(::mkfifo((p.folder / "zeb.ini").c_str(), 0600), 0);
+    const test::program_run source = p.run_cli({"source", project.string()});
+    EXPECT_EQ(source.status, 0);
+    const startup_settings started = read_settings_at_startup(p.folder.path());
+    ASSERT_TRUE(started.error);
+    EXPECT_EQ(started.error->detail(), (p.folder / "zeb.ini").string() + " is not a regular file");
+
+    const fs::path data = p.folder / "data";
+    fs::copy(hostile_data(), data);
+    fs::remove(data / "runways.csv");
+    ASSERT_EQ(::mkfifo((data / "runways.csv").c_str(), 0600), 0);
+    const test::program_run found = p.run_cli({"find", "--data", data.string(), "x"});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE(found.err.find("runways.csv"), std::string::npos) << found.err;
+}
+
+TEST(UntrustedInput, RunningOutOfMemoryEndsWithAMessage)
+{
+    if (test::with_address_sanitizer())
+        GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a limit";
+    programs p;
+    fs::create_directory(p.folder / "scen");
+    // A project with a description of 40 MB.
+    const fs::path big = p.folder.write("BIG.ZEB", "VV1.0 >> Do not edit this file\r\nA001" + std::string(40u << 20, 'x') + "\r\n");
+    // Open data of 40 MB: many airports.
+    const fs::path data = p.folder / "data";
+    fs::copy(hostile_data(), data);
+    {
+        std::ofstream airports(data / "airports.csv", std::ios::binary | std::ios::app);
+        const std::string row = "\"9\",\"ZZXX\",\"small_airport\",\"Many\",\"46\",\"-72\",\"199\",\"NA\",\"CA\",\"CA-QC\","
+                                "\"\",\"no\",\"ZZXX\",\"\",\"ZZXX\",\"\",\"\",\"\",\"\"\n";
+        for (std::size_t size = 0; size < (40u << 20); size += row.size())
+            airports << row;
+    }
+    const test::run_options limited{{}, 64u << 20, {}};
+    const std::vector<std::vector<std::string>> commands = {
+        {"source", big.string()},
+        {"project", big.string()},
+        {"check", big.string()},
+        {"build", big.string(), "--scenery", (p.folder / "scen").string()},
+        {"find", "--data", data.string(), "many"},
+        {"import", (p.folder / "NEW.ZEB").string(), "--data", data.string(), "ZZXX"},
+    };
+    for (const auto& args : commands) {
+        const test::program_run run = p.run_cli(args, limited);
+        EXPECT_EQ(run.signal, 0) << args.front();
+        EXPECT_EQ(run.status, 1) << args.front();
+        EXPECT_NE(run.err.find("memory"), std::string::npos) << args.front() << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(p.folder / "NEW.ZEB"));
+    EXPECT_FALSE(fs::exists(p.folder / "scen" / "BIG.bgl"));
+}
+
+// Holds the save lock of a folder as another process would.
+struct lock_held_elsewhere {
+    int fd;
+    explicit lock_held_elsewhere(const fs::path& folder)
+        : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))  // no child may hold it on
+    {
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+    }
+    ~lock_held_elsewhere() { release(); }
+    void release()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+TEST(UntrustedInput, ABuildSaysThatItWaitsForAnotherSave)
+{
+    programs p;
+    fs::create_directory(p.folder / "scen");
+    const fs::path project = example_project(p.folder / "W.ZEB");
+    lock_held_elsewhere other(p.folder.path());
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    const pid_t build = start(p.cli, {"build", project.string(), "--scenery", (p.folder / "scen").string()}, pipe_fds[1]);
+    ::close(pipe_fds[1]);
+    // The first line it writes is the waiting message; then the other save ends.
+    std::string said;
+    char c = 0;
+    while (::read(pipe_fds[0], &c, 1) == 1 && c != '\n')
+        said += c;
+    EXPECT_EQ(said, "Waiting for another save in " + p.folder.path().string() + "\xE2\x80\xA6");
+    EXPECT_FALSE(fs::exists(p.folder / "scen" / "W.bgl"));
+    other.release();
+    EXPECT_EQ(exit_status(build), 0);
+    ::close(pipe_fds[0]);
+    EXPECT_TRUE(fs::exists(p.folder / "scen" / "W.bgl"));
+}
+
+TEST(UntrustedInput, ASaveGivesUpWaitingAndWritesNothing)
+{
+    test::temp_folder folder;
+    fs::create_directory(folder / "scen");
+    session s(folder.path());
+    s.settings.scenery_folder = (folder / "scen").string();
+    test::put_example_airport(s.table, 1);
+    s.dirty = true;
+    lock_held_elsewhere other(folder.path());
+    std::vector<std::string> told;
+    lock_patience patience{std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                           [&told](const std::string& text) { told.push_back(text); }, {}};
+    try {
+        save_file(s, "MYAPT.ZEB", folder / "MYAPT.ZEB", patience);
+        FAIL();
+    } catch (const failure& f) {
+        EXPECT_EQ(f.number(), 75);
+        EXPECT_EQ(f.detail(), "Another save in " + folder.path().string() + " held its lock for 0 s; nothing was written.");
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"Waiting for another save in " + folder.path().string() + "\x85"});
+    EXPECT_FALSE(fs::exists(folder / "MYAPT.ZEB"));
+    EXPECT_FALSE(fs::exists(folder / "temp.&&&"));
+    EXPECT_TRUE(s.dirty);
+    // killl never waits: the other save's source is its own.
+    const fs::path source = folder.write("temp.&&&", "theirs");
+    killl(s);
+    EXPECT_EQ(test::file_bytes(source), "theirs");
+}
+
+TEST(UntrustedInput, AFullWorkFolderIsNamedAndTheOldBglStays)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    test::temp_folder folder;
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    if (::mount("tmpfs", work.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "this machine cannot mount a tmpfs here";
+    struct unmount {
+        fs::path at;
+        ~unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount_at_end{work};
+    {
+        // Fill it up.
+        std::ofstream filler(work / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler; ++i)
+            filler << block << std::flush;
+    }
+    program_folders folders = program_folders::beside(folder.path());
+    folders.work = work;
+    fs::copy_file(ZEB_SCASM, folder / "scasm");
+    fs::create_directory(folder / "scen");
+    const fs::path old_bgl = folder.write("scen/FULL.bgl", "old BGL");
+    session s(folders);
+    s.settings.scenery_folder = (folder / "scen").string();
+    test::put_example_airport(s.table, 1);
+    try {
+        save_file(s, "FULL.ZEB", folder / "FULL.ZEB");
+        FAIL();
+    } catch (const failure& f) {
+        EXPECT_EQ(f.number(), 61);
+        EXPECT_EQ(f.detail(), (work / "temp.&&&").string() + ": No space left on device");
+    }
+    EXPECT_EQ(test::file_bytes(old_bgl), "old BGL");
+}
+
+}  // namespace
+}  // namespace zeb
