@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
 #include "data/project_file.h"
 #include "support/example_table.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -129,11 +130,6 @@ TEST(Cli, BuildWithTheRealAssembler)
 }  // namespace
 }  // namespace zeb
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 namespace zeb {
 namespace {
 
@@ -147,31 +143,6 @@ struct program_folder {
     }
 };
 
-// Starts the companion as its own process; returns the process id.
-pid_t start_cli(const std::filesystem::path& program, std::vector<std::string> args)
-{
-    args.insert(args.begin(), program.string());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int exit_status(pid_t pid)
-{
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Cli, BuildsAtOnceEachHoldTheirOwnProject)
 {
     program_folder p;
@@ -184,10 +155,10 @@ TEST(Cli, BuildsAtOnceEachHoldTheirOwnProject)
         write_project_file(table, p.folder / (std::string(icao) + ".ZEB"));
     }
     for (int round = 0; round < 15; ++round) {
-        const pid_t a = start_cli(p.folder / "zebrune-cli", {"build", (p.folder / "AAAA.ZEB").string(), "--scenery", scenery.string()});
-        const pid_t b = start_cli(p.folder / "zebrune-cli", {"build", (p.folder / "BBBB.ZEB").string(), "--scenery", scenery.string()});
-        ASSERT_EQ(exit_status(a), 0) << round;
-        ASSERT_EQ(exit_status(b), 0) << round;
+        const pid_t a = test::start_program(p.folder / "zebrune-cli", {"build", (p.folder / "AAAA.ZEB").string(), "--scenery", scenery.string()});
+        const pid_t b = test::start_program(p.folder / "zebrune-cli", {"build", (p.folder / "BBBB.ZEB").string(), "--scenery", scenery.string()});
+        ASSERT_EQ(test::exit_status(a), 0) << round;
+        ASSERT_EQ(test::exit_status(b), 0) << round;
         const std::string bgl_a = test::file_bytes(scenery / "AAAA.bgl");
         const std::string bgl_b = test::file_bytes(scenery / "BBBB.bgl");
         ASSERT_NE(bgl_a.find("AAAA"), std::string::npos) << round;

@@ -17,14 +17,10 @@
 #include <fstream>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -121,35 +117,6 @@ TEST(UntrustedInput, LinksOfAnotherUserAreNotFollowed)
     EXPECT_EQ(test::file_bytes(victim), "new");
 }
 
-// Starts a program without waiting for it.
-pid_t start(const fs::path& program, std::vector<std::string> args, int error_fd = -1)
-{
-    args.insert(args.begin(), program.string());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (error_fd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int exit_status(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(UntrustedInput, AnAssemblerRunByHandNeverMakesABuildSayBuilt)
 {
     programs p;
@@ -163,11 +130,11 @@ TEST(UntrustedInput, AnAssemblerRunByHandNeverMakesABuildSayBuilt)
         // Runs by hand write scaerror.log in the work folder, lock or no lock.
         std::vector<pid_t> by_hand;
         for (int i = 0; i < 3; ++i)
-            by_hand.push_back(start(p.scasm, {source.string(), (p.folder / "hand.bgl").string(), "-l"}));
+            by_hand.push_back(test::start_program(p.scasm, {source.string(), (p.folder / "hand.bgl").string(), "-l"}));
         const test::program_run bad = p.run_cli({"build", failing.string(), "--scenery", scenery.string()});
         const test::program_run fine = p.run_cli({"build", good.string(), "--scenery", scenery.string()});
         for (const pid_t pid : by_hand)
-            EXPECT_EQ(exit_status(pid), 0);
+            EXPECT_EQ(test::exit_status(pid), 0);
         ASSERT_EQ(bad.status, 1) << round << bad.out;
         ASSERT_EQ(bad.out.find("Built"), std::string::npos) << round;
         ASSERT_FALSE(fs::exists(scenery / "F.bgl")) << round;
@@ -349,7 +316,7 @@ TEST(UntrustedInput, ABuildSaysThatItWaitsForAnotherSave)
     lock_held_elsewhere other(p.folder.path());
     int pipe_fds[2];
     ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
-    const pid_t build = start(p.cli, {"build", project.string(), "--scenery", (p.folder / "scen").string()}, pipe_fds[1]);
+    const pid_t build = test::start_program(p.cli, {"build", project.string(), "--scenery", (p.folder / "scen").string()}, pipe_fds[1]);
     ::close(pipe_fds[1]);
     // The first line it writes is the waiting message; then the other save ends.
     std::string said;
@@ -359,7 +326,7 @@ TEST(UntrustedInput, ABuildSaysThatItWaitsForAnotherSave)
     EXPECT_EQ(said, "Waiting for another save in " + p.folder.path().string() + "\xE2\x80\xA6");
     EXPECT_FALSE(fs::exists(p.folder / "scen" / "W.bgl"));
     other.release();
-    EXPECT_EQ(exit_status(build), 0);
+    EXPECT_EQ(test::exit_status(build), 0);
     ::close(pipe_fds[0]);
     EXPECT_TRUE(fs::exists(p.folder / "scen" / "W.bgl"));
 }

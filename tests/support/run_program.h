@@ -27,6 +27,14 @@ struct program_run {
 program_run run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                         const run_options& options = {});
 
+// Starts `program` with `args` without waiting for it; its output is
+// discarded, its error output goes to `error_fd` when one is given.
+// Returns the process id.
+int start_program(const std::filesystem::path& program, std::vector<std::string> args, int error_fd = -1);
+
+// Waits for a started program; its exit status, or -1 when a signal ended it.
+int exit_status(int pid);
+
 // Whether the tests were built with the address sanitizer, whose shadow
 // memory does not fit under an address space limit.
 constexpr bool with_address_sanitizer()
