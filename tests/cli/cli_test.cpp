@@ -14,6 +14,13 @@
 namespace zeb {
 namespace {
 
+void example_project_at(const std::filesystem::path& path)
+{
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, path);
+}
+
 struct cli_result {
     int status;
     std::string out;
@@ -202,6 +209,25 @@ TEST(Cli, AFailedBuildSaysWhy)
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("Scasm compilation failed\n\nLine "), std::string::npos) << failed.err;
     EXPECT_NE(failed.err.find("runway number out of range (1 to 36): 99"), std::string::npos) << failed.err;
+}
+
+TEST(Cli, OptionsWithEqualsAndFoldersThatStartWithADash)
+{
+    test::temp_folder folder;
+    std::filesystem::copy_file(ZEB_SCASM, folder / "scasm");
+    std::filesystem::create_directory(folder / "-scen");
+    example_project_at(folder / "-p.zeb");
+    // Relative names, as typed in the folder itself.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const cli_result dashed = run({"build", "--scenery", "-scen", "--", "-p.zeb"}, folder.path());
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(dashed.out, "Built -scen/-P.bgl\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "-scen" / "-P.bgl"));
+    const cli_result equals = run({"build", (folder / "-p.zeb").string(), "--scenery=" + (folder / "-scen").string()},
+                                  folder.path());
+    EXPECT_EQ(equals.status, 0) << equals.err;
+    std::filesystem::current_path(was);
 }
 
 TEST(Cli, BuildRefusesANameWithoutZeb)

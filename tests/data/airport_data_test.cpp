@@ -10,6 +10,28 @@
 namespace zeb {
 namespace {
 
+TEST(CsvReader, CrLineEndsSkippedRowsAndUnclosedQuotesAreTold)
+{
+    const csv_file mac("a,b\r1,2\r3,4\r");
+    EXPECT_EQ(mac.row_count(), 2U);
+    EXPECT_EQ(mac.field(1, 1), "4");
+
+    const csv_file skipped("a,b\n1,2\nshort\n3,4\nalso short\n");
+    EXPECT_EQ(skipped.malformed(), 2U);
+    EXPECT_EQ(skipped.first_malformed_line(), 3U);
+    EXPECT_EQ(skipped.unclosed_quote_line(), 0U);
+
+    const csv_file unclosed("a,b\n1,2\n\"open,3\n4,5\n6,7\n");
+    EXPECT_EQ(unclosed.row_count(), 1U);
+    EXPECT_EQ(unclosed.unclosed_quote_line(), 3U);
+    EXPECT_EQ(unclosed.swallowed_lines(), 3U);
+
+    std::string wide = "c0";
+    for (int c = 1; c < 20011; ++c)
+        wide += ",c" + std::to_string(c);
+    EXPECT_THROW(csv_file(wide + "\n" + std::string(1000, '\n')), std::runtime_error);
+}
+
 TEST(CsvReader, QuotingBomLineEndsAndShortRows)
 {
     const csv_file file("\xEF\xBB\xBF" "a,b,c\r\n"
