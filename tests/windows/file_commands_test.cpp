@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -425,10 +424,17 @@ TEST(FileCommands, RunningOutOfMemoryInAnActionIsReportedAndTheWorkKept)
     auto* app = static_cast<guarded_application*>(QCoreApplication::instance());
     std::vector<QString> reported;
     app->on_failure([&reported](const QString& what) { reported.push_back(what); });
-    QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });
-    button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
+    // An action that runs out of memory while the toolkit hands it an event.
+    struct hungry_action : QObject {
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::User)
+                throw std::bad_alloc();
+            return QObject::event(e);
+        }
+    } action;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&action, &event));
     app->on_failure({});
     EXPECT_EQ(reported, std::vector<QString>{"There was not enough memory to finish that. Nothing more was changed; your "
                                              "unsaved work is kept."});
