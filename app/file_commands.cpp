@@ -258,10 +258,15 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     patience.still_waiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    struct status_clearer {
+    // The status bar stands only while a save waits.
+    struct status_remover {
         main_window& w;
-        ~status_clearer() { w.statusBar()->clearMessage(); }
-    } clear_status_at_end{*this};
+        ~status_remover()
+        {
+            if (w.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+                w.setStatusBar(nullptr);
+        }
+    } remove_status_at_end{*this};
     const build_outcome outcome = zeb::save_file(session_, filename, fileandpath, patience);
     for (const std::string& name : outcome.name_list)
         name_list_->addItem(from_cp1252(name));

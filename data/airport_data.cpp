@@ -23,14 +23,15 @@ csv_file read_csv(const fs::path& folder, const char* name)
 {
     const fs::path path = folder / name;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    if (!fs::exists(path, ec))  // what stands there but is no regular file is refused by the reader
         throw std::runtime_error(path_text(path) + " is missing: put the files airports.csv, runways.csv, "
                                  "airport-frequencies.csv, countries.csv and regions.csv of the OurAirports downloads "
                                  "(ourairports.com/data) into the data folder");
     try {
         return csv_file(read_whole_file(path));
     } catch (const failure& f) {
-        throw std::runtime_error(path_text(path) + ": " + (f.detail().empty() ? f.description() : f.detail()));
+        // Every detail of the reader names the path already.
+        throw std::runtime_error(f.detail().empty() ? path_text(path) + ": " + f.description() : f.detail());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::runtime_error& e) {

@@ -251,7 +251,7 @@ TEST(UntrustedInput, AFifoIsRefusedAtOnceByEveryReader)
     ASSERT_EQ(::mkfifo((data / "runways.csv").c_str(), 0600), 0);
     const test::program_run found = p.run_cli({"find", "--data", data.string(), "x"});
     EXPECT_EQ(found.status, 1);
-    EXPECT_NE(found.err.find("runways.csv"), std::string::npos) << found.err;
+    EXPECT_EQ(found.err, (data / "runways.csv").string() + " is not a regular file\n");
 }
 
 TEST(UntrustedInput, RunningOutOfMemoryEndsWithAMessage)

@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <new>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -412,6 +417,40 @@ TEST(FileCommands, AProjectNamedOnTheCommandLineIsLoaded)
     f.window->open_project_argument(QString::fromStdString(fifo.string()));
     EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
     EXPECT_EQ(f.s.last_file_title, "START.ZEB");
+}
+
+TEST(FileCommands, ASaveThatWaitsForAnotherSaysSoInTheStatusBar)
+{
+    window_fixture f;
+    f.start();
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
+    test::put_example_airport(f.s.table, 1);
+    f.s.table.airport(1).icao_id = "ZZQB";
+    // Another save holds the work folder's lock until the window says that it waits.
+    int other = ::open(f.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    QString seen;
+    int busy_while_waiting = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* bar = f.window->findChild<QStatusBar*>(); bar && !bar->currentMessage().isEmpty() && other >= 0) {
+            seen = bar->currentMessage();
+            busy_while_waiting = f.tk.busy_depth;
+            ::close(other);
+            other = -1;
+        }
+    });
+    watcher.start(0);
+    f.tk.expect_save(chosen(f.folder / "WAIT.ZEB"));
+    f.trigger("&Save file");
+    watcher.stop();
+    EXPECT_EQ(seen, QString::fromStdString("Waiting for another save in " + f.folder.path().string()) + QChar(0x2026));
+    EXPECT_GT(busy_while_waiting, 0);
+    EXPECT_TRUE(fs::exists(f.folder / "WAIT.bgl"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.window->findChild<QStatusBar*>(), nullptr);  // gone once the save is done
+    EXPECT_TRUE(f.tk.boxes.empty());
 }
 
 TEST(FileCommands, RunningOutOfMemoryInAnActionIsReportedAndTheWorkKept)
