@@ -1,7 +1,7 @@
 #include "app/about_dialog.h"
 
-#include "app/toolkit.h"
-#include "data/session.h"
+#include "toolkit/toolkit.h"
+#include "edit/session.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

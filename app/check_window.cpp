@@ -1,7 +1,7 @@
 #include "app/check_window.h"
 
-#include "app/toolkit.h"
-#include "geo/numbers.h"
+#include "toolkit/toolkit.h"
+#include "base/numbers.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // A double click on a finding asks for the editors on its airport (and
 // runway) through `open_wanted`.
 
-#include "data/project_checks.h"
+#include "checks/project_checks.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 // The "&File" menu: New, Load, Save and Exit, the unsaved-work question,
 // the file name rules, and the save with its messages.
 #include "app/main_window.h"
-#include "app/busy_pointer.h"
+#include "toolkit/busy_pointer.h"
 
 #include "app/check_window.h"
 #include "app/import_window.h"
-#include "data/project_checks.h"
-#include "data/project_file.h"
+#include "checks/project_checks.h"
+#include "formats/project_file.h"
 #include "scenery/save_pipeline.h"
 
 #include <QApplication>

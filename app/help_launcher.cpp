@@ -1,8 +1,8 @@
 #include "app/help_launcher.h"
 
-#include "app/desktop_exec.h"
+#include "toolkit/desktop_exec.h"
 #include "app/main_window.h"
-#include "data/file_io.h"
+#include "platform/file_io.h"
 
 #include <QDir>
 #include <QFile>

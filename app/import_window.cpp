@@ -1,7 +1,7 @@
 #include "app/import_window.h"
 
-#include "app/path_label.h"
-#include "app/toolkit.h"
+#include "toolkit/path_label.h"
+#include "toolkit/toolkit.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // user types, and the airport chosen handed back through `import_wanted`.
 // The folder is remembered per user.
 
-#include "data/airport_data.h"
+#include "opendata/airport_data.h"
 
 #include <QDialog>
 

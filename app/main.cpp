@@ -1,8 +1,8 @@
-#include "app/guarded_application.h"
+#include "toolkit/guarded_application.h"
 #include "app/main_window.h"
 #include "app/program_identity.h"
 #include "app/program_setup.h"
-#include "app/qt_toolkit.h"
+#include "toolkit/qt_toolkit.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 #include "app/main_window.h"
-#include "app/busy_pointer.h"
+#include "toolkit/busy_pointer.h"
 
 #include "app/about_dialog.h"
-#include "data/settings_file.h"
-#include "app/widget_helpers.h"
-#include "geo/numbers.h"
+#include "formats/settings_file.h"
+#include "toolkit/widget_helpers.h"
+#include "base/numbers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // The airport list window: the 75 airport slots as a list, the mode
 // options, "Add airport", the warning panel and the menus.
 
-#include "app/toolkit.h"
-#include "geo/failure.h"
-#include "data/session.h"
-#include "app/airport_list.h"
+#include "toolkit/toolkit.h"
+#include "base/failure.h"
+#include "edit/session.h"
+#include "editors/airport_list.h"
 
 #include <QMainWindow>
 

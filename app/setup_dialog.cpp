@@ -1,10 +1,10 @@
 #include "app/setup_dialog.h"
 
-#include "app/folder_tree.h"
+#include "toolkit/folder_tree.h"
 #include "app/main_window.h"
-#include "app/path_label.h"
-#include "app/widget_helpers.h"
-#include "data/settings_file.h"
+#include "toolkit/path_label.h"
+#include "toolkit/widget_helpers.h"
+#include "formats/settings_file.h"
 
 #include <QComboBox>
 

@@ -3,10 +3,10 @@
 #include "assembler/bgl_dump.h"
 #include "assembler/bgl_reader.h"
 #include "assembler/bgl_writer.h"
-#include "assembler/mapped_source.h"
+#include "platform/mapped_source.h"
 #include "assembler/source_parser.h"
-#include "geo/failure.h"
-#include "data/file_io.h"
+#include "base/failure.h"
+#include "platform/file_io.h"
 
 #include <new>
 #include <optional>

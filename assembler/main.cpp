@@ -1,5 +1,5 @@
 #include "assembler/assemble.h"
-#include "data/program_folders.h"
+#include "platform/program_folders.h"
 
 #include <exception>
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "assembler/source_parser.h"
 
-#include "geo/field_rules.h"
-#include "geo/number_scanner.h"
+#include "base/field_rules.h"
+#include "base/number_scanner.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // (14 SetupLoc lines and the names each) beside `wc -l` on the same files,
 // both as whole processes, and reports the assembler's peak memory beside
 // the size of its input.
-#include "bench/process_run.h"
-#include "bench/side_by_side.h"
+#include "process_run.h"
+#include "side_by_side.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // The full table the benchmarks time: 75 airports with 14 runways each.
 
-#include "data/airport_table.h"
+#include "model/airport_table.h"
 
 #include <string>
 

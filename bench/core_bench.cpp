@@ -2,11 +2,11 @@
 // (75 airports x 14 runways), each beside plain I/O of the same bytes: a
 // buffered write, and a write made durable the same way (temporary file,
 // fsync, rename, folder fsync).
-#include "bench/bench_table.h"
-#include "bench/side_by_side.h"
-#include "data/project_checks.h"
-#include "data/project_file.h"
-#include "data/session.h"
+#include "bench_table.h"
+#include "side_by_side.h"
+#include "checks/project_checks.h"
+#include "formats/project_file.h"
+#include "edit/session.h"
 #include "scenery/scasm_source.h"
 
 #include <cstdio>

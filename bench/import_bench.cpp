@@ -6,10 +6,10 @@
 // import_bench              runs the benchmarks
 // import_bench write DIR    writes the data files (child process)
 // import_bench load DIR     loads them once (child process, for its memory)
-#include "bench/process_run.h"
-#include "bench/side_by_side.h"
-#include "data/airport_data.h"
-#include "data/file_io.h"
+#include "process_run.h"
+#include "side_by_side.h"
+#include "opendata/airport_data.h"
+#include "platform/file_io.h"
 
 #include <cstdio>
 #include <filesystem>

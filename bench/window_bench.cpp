@@ -7,11 +7,11 @@
 // window_bench zebrune D  one start of the main window (child process)
 // window_bench minimal D  one start of the minimal program (child process)
 #include "app/main_window.h"
-#include "app/qt_toolkit.h"
+#include "toolkit/qt_toolkit.h"
 #include "editors/airport_editor.h"
-#include "bench/bench_table.h"
-#include "bench/process_run.h"
-#include "bench/side_by_side.h"
+#include "bench_table.h"
+#include "process_run.h"
+#include "side_by_side.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The command-line companion: the source, the project file and the
 // recorded-flight position that the windows would produce, for scripting.
 
-#include "data/program_folders.h"
+#include "platform/program_folders.h"
 
 #include <iosfwd>
 #include <string>

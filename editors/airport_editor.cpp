@@ -1,15 +1,15 @@
 #include "editors/airport_editor.h"
 
-#include "app/toolkit.h"
-#include "app/widget_helpers.h"
-#include "data/project_checks.h"
-#include "data/session.h"
-#include "app/airport_list.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widget_helpers.h"
+#include "checks/project_checks.h"
+#include "edit/session.h"
+#include "editors/airport_list.h"
 #include "editors/coordinate_frame.h"
 #include "editors/plan_view.h"
 #include "editors/runway_editor.h"
-#include "geo/field_rules.h"
-#include "geo/numbers.h"
+#include "base/field_rules.h"
+#include "base/numbers.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

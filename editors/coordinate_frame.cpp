@@ -1,12 +1,12 @@
 #include "editors/coordinate_frame.h"
 
-#include "app/toolkit.h"
-#include "app/busy_pointer.h"
-#include "app/widget_helpers.h"
-#include "data/file_io.h"
-#include "data/session.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/busy_pointer.h"
+#include "toolkit/widget_helpers.h"
+#include "platform/file_io.h"
+#include "edit/session.h"
 #include "geo/field_checks.h"
-#include "recorded/dat_reader.h"
+#include "formats/dat_reader.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

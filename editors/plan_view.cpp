@@ -1,8 +1,8 @@
 #include "editors/plan_view.h"
 
-#include "app/toolkit.h"
+#include "toolkit/toolkit.h"
 #include "geo/geodesy.h"
-#include "geo/numbers.h"
+#include "base/numbers.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>

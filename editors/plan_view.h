@@ -6,8 +6,8 @@
 // plane about the reference, in metres. The wheel zooms about the pointer,
 // dragging pans; findings of the checks colour their markers.
 
-#include "data/airport_table.h"
-#include "data/project_checks.h"
+#include "model/airport_table.h"
+#include "checks/project_checks.h"
 
 #include <QGraphicsView>
 

@@ -1,11 +1,11 @@
 #include "editors/runway_editor.h"
 
-#include "app/toolkit.h"
-#include "app/widget_helpers.h"
-#include "data/session.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widget_helpers.h"
+#include "edit/session.h"
 #include "editors/coordinate_frame.h"
-#include "geo/field_rules.h"
-#include "geo/numbers.h"
+#include "base/field_rules.h"
+#include "base/numbers.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

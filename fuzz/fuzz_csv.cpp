@@ -1,6 +1,6 @@
 // Any bytes read as a comma-separated file give a header and records of
 // its width whose fields hold no more bytes than the file.
-#include "data/csv_reader.h"
+#include "formats/csv_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

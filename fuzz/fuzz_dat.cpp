@@ -1,6 +1,6 @@
 // Any bytes read as a recorded flight end in a position or a refusal with
 // its message, never in a crash.
-#include "recorded/dat_reader.h"
+#include "formats/dat_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 //
 // The input holds the five files one after the other, each ended by a
 // line "@@@" (a missing file is empty).
-#include "data/airport_data.h"
-#include "data/project_file.h"
-#include "geo/field_rules.h"
+#include "opendata/airport_data.h"
+#include "formats/project_file.h"
+#include "base/field_rules.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes read as a project file end in a table or a numbered failure;
 // a table that loads writes a file that loads back to the same table.
-#include "geo/failure.h"
-#include "data/project_file.h"
+#include "base/failure.h"
+#include "formats/project_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes read as a settings file give settings that the writer writes
 // and the reader reads back unchanged.
-#include "data/settings_file.h"
+#include "formats/settings_file.h"
 
 #include <cstdint>
 #include <cstdlib>

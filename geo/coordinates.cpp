@@ -1,6 +1,6 @@
 #include "geo/coordinates.h"
 
-#include "geo/numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 

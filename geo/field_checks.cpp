@@ -1,6 +1,6 @@
 #include "geo/field_checks.h"
 
-#include "geo/numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 

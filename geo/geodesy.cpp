@@ -1,6 +1,6 @@
 #include "geo/geodesy.h"
 
-#include "geo/numbers.h"
+#include "base/numbers.h"
 
 #include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Geodesic.hpp>

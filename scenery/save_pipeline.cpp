@@ -1,12 +1,12 @@
 #include "scenery/save_pipeline.h"
 
-#include "data/cp1252.h"
-#include "geo/failure.h"
-#include "data/file_io.h"
-#include "data/lines.h"
-#include "data/project_file.h"
-#include "geo/numbers.h"
-#include "scenery/run_shelled.h"
+#include "base/cp1252.h"
+#include "base/failure.h"
+#include "platform/file_io.h"
+#include "base/lines.h"
+#include "formats/project_file.h"
+#include "base/numbers.h"
+#include "platform/run_shelled.h"
 #include "scenery/scasm_source.h"
 
 #include <algorithm>

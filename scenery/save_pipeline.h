@@ -3,8 +3,8 @@
 // the list of airports without runways. The windows and the command-line
 // companion share it; they show the messages it returns.
 
-#include "data/folder_lock.h"
-#include "data/session.h"
+#include "platform/folder_lock.h"
+#include "edit/session.h"
 
 #include <filesystem>
 #include <string>

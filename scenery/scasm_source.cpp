@@ -1,8 +1,8 @@
 #include "scenery/scasm_source.h"
 
-#include "data/file_io.h"
-#include "data/session.h"
-#include "geo/numbers.h"
+#include "platform/file_io.h"
+#include "edit/session.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <charconv>

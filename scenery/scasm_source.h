@@ -2,7 +2,7 @@
 // The scenery assembler source that every save writes: comment, scenery
 // area, credits, one container per airport in use and the name list.
 
-#include "data/airport_table.h"
+#include "model/airport_table.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "cli/cli_commands.h"
-#include "data/project_file.h"
+#include "formats/project_file.h"
 #include "support/example_table.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -80,11 +80,11 @@ TEST(Cli, LoadFailureAndBadCommandLines)
 TEST(Cli, Dat)
 {
     test::temp_folder folder;
-    const cli_result good = run({"dat", test::fixture("recorded/fixtures/good.DAT").string()}, folder.path());
+    const cli_result good = run({"dat", test::fixture("formats/fixtures/dat/good.DAT").string()}, folder.path());
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.out, "S33:52:07.6800\nE151:12:33.4800\n");
 
-    const std::string path = test::fixture("recorded/fixtures/no_gear3.DAT").string();
+    const std::string path = test::fixture("formats/fixtures/dat/no_gear3.DAT").string();
     const cli_result bad = run({"dat", path}, folder.path());
     EXPECT_EQ(bad.status, 1);
     const std::string message = "the file " + path + " has an invalid file format\n";
@@ -287,7 +287,7 @@ namespace {
 TEST(Cli, FindAndImportFromTheOpenData)
 {
     test::temp_folder folder;
-    const std::string data = test::fixture("data/fixtures/airport_data").string();
+    const std::string data = test::fixture("opendata/fixtures/airport_data").string();
     const cli_result found = run({"find", "--data", data, "LAKESIDE"}, folder.path());
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.out, "ZZQA  Lakeside \"Old\" Field, North, Trois-Rivières, Canada (3 runways, small_airport)\n"

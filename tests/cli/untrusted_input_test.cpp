@@ -1,9 +1,9 @@
 // Outside data and shared folders, tried through the real programs as an
 // attacker or an unlucky user would.
-#include "data/file_io.h"
-#include "data/folder_lock.h"
-#include "data/project_file.h"
-#include "data/settings_file.h"
+#include "platform/file_io.h"
+#include "platform/folder_lock.h"
+#include "formats/project_file.h"
+#include "formats/settings_file.h"
 #include "scenery/save_pipeline.h"
 #include "support/example_table.h"
 #include "support/run_program.h"

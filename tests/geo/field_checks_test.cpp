@@ -53,7 +53,7 @@ TEST(FieldChecks, NormaliseAndRange)
 }  // namespace
 }  // namespace zeb
 
-#include "geo/field_rules.h"
+#include "base/field_rules.h"
 
 namespace zeb {
 namespace {

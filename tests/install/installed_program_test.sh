@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 cp "$run_until_file" "$work/run_until_file"
 home=$work/home
 mkdir -p "$home/scenery" "$work/data"
-cp "$source"/tests/data/fixtures/airport_data/*.csv "$work/data/"
+cp "$source"/tests/opendata/fixtures/airport_data/*.csv "$work/data/"
 chmod -R a+rX "$work/data"
 chmod -R a-w "$prefix"
 

@@ -1,5 +1,5 @@
-#include "geo/failure.h"
-#include "data/file_io.h"
+#include "base/failure.h"
+#include "platform/file_io.h"
 #include "scenery/save_pipeline.h"
 #include "support/example_table.h"
 #include "support/stand_in_assembler.h"

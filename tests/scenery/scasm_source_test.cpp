@@ -1,5 +1,5 @@
-#include "geo/failure.h"
-#include "data/session.h"
+#include "base/failure.h"
+#include "edit/session.h"
 #include "scenery/scasm_source.h"
 #include "support/example_table.h"
 #include "support/temp_folder.h"

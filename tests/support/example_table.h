@@ -1,7 +1,7 @@
 #pragma once
 // The example airport used across the tests: Lakeside Field with one runway.
 
-#include "data/airport_table.h"
+#include "model/airport_table.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // records everything shown. A box or dialog the test did not expect fails
 // the test with what was shown.
 
-#include "app/toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <deque>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "data/session.h"
+#include "edit/session.h"
 #include "editors/coordinate_frame.h"
 #include "support/scripted_toolkit.h"
 

@@ -558,7 +558,7 @@ TEST(ReadDatFile, FillsBothRowsOrShowsTwoBoxes)
         window_fixture f;
         f.folder.write("zeb.ini", "0/sim\r\n");
         f.start();
-        const QString path = QString::fromStdString(test::fixture(std::string("recorded/fixtures/") + r.file).string());
+        const QString path = QString::fromStdString(test::fixture(std::string("formats/fixtures/dat/") + r.file).string());
         on_new_runway(f, [&](QDialog& d) {
             f.tk.expect_open(chosen(path.toStdString()));
             if (!r.first.isEmpty()) {

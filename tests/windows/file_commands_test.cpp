@@ -1,5 +1,5 @@
-#include "app/guarded_application.h"
-#include "data/project_file.h"
+#include "toolkit/guarded_application.h"
+#include "formats/project_file.h"
 #include "support/example_table.h"
 #include "support/window_fixture.h"
 

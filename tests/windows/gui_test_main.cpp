@@ -1,5 +1,5 @@
 // Window tests run as real widgets on the offscreen platform.
-#include "app/guarded_application.h"
+#include "toolkit/guarded_application.h"
 
 #include <gtest/gtest.h>
 

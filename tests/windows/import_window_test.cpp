@@ -23,7 +23,7 @@ using test::click_in;
 using test::in;
 using test::window_fixture;
 
-const QString data_folder = QString::fromStdString(test::fixture("data/fixtures/airport_data").string());
+const QString data_folder = QString::fromStdString(test::fixture("opendata/fixtures/airport_data").string());
 
 // The folder the import remembers, in the tests' own settings.
 QVariant remembered_folder()

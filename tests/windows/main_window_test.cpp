@@ -1,7 +1,7 @@
-#include "data/file_io.h"
+#include "platform/file_io.h"
 #include "support/example_table.h"
 #include "app/program_identity.h"
-#include "app/widget_helpers.h"
+#include "toolkit/widget_helpers.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>

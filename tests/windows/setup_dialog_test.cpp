@@ -1,4 +1,4 @@
-#include "app/path_label.h"
+#include "toolkit/path_label.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>

@@ -1,0 +1,214 @@
+#include "checks/project_checks.h"
+
+#include "base/field_rules.h"
+#include "geo/geodesy.h"
+#include "base/numbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <string_view>
+
+namespace zeb {
+namespace {
+
+constexpr double metres_per_foot = 0.3048;
+
+std::string fixed(double value, int places)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+    return buffer;
+}
+
+std::string slot_text(char letter, int slot)
+{
+    return std::string(1, letter) + zero_padded(slot, 2);
+}
+
+double metres_of(std::int16_t elevation, const fixed_text<1>& unit)
+{
+    return unit.str() == "0" ? elevation : elevation * metres_per_foot;
+}
+
+bool at_zero(const geo_position& p)
+{
+    return p.latitude == 0 && p.longitude == 0;
+}
+
+std::string upper_trimmed(std::string_view text)
+{
+    std::string out(trim_blanks(text));
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool is_helipad(const runway_entry& r)
+{
+    return r.runway_type.str() == "4";
+}
+
+class checker {
+public:
+    explicit checker(const airport_table& table) : table_(table) {}
+
+    std::vector<finding> run()
+    {
+        for (int a = 1; a <= airport_slots; ++a)
+            if (table_.airport(a).used())
+                airport(a);
+        return std::move(found_);
+    }
+
+    std::vector<finding> run_one(int a)
+    {
+        if (table_.airport(a).used())
+            airport(a);
+        return std::move(found_);
+    }
+
+private:
+    const airport_table& table_;
+    std::vector<finding> found_;
+
+    void add(severity s, int a, int r, const char* rule, std::string message)
+    {
+        found_.push_back({s, a, r, rule, std::move(message)});
+    }
+
+    void airport(int a)
+    {
+        const airport_entry& ap = table_.airport(a);
+        const geo_position here = position_of(ap.latitude, ap.longitude);
+        if (at_zero(here))
+            add(severity::error, a, 0, "zero-position", "the airport is still at " + std::string(zero_latitude) + " "
+                                                            + zero_longitude);
+        const std::string icao = upper_trimmed(ap.icao_id);
+        for (int other = 1; other < a && !icao.empty(); ++other) {
+            const airport_entry& o = table_.airport(other);
+            if (o.used() && upper_trimmed(o.icao_id) == icao) {
+                add(severity::error, a, 0, "duplicate-icao", "ICAO ID " + icao + " is also that of " + slot_text('A', other));
+                break;
+            }
+        }
+        if (!ap.has_runway_in_use())
+            add(severity::warning, a, 0, "no-runways", "no setup location: " + ap.description);
+        for (int other = 1; other < a; ++other) {
+            const airport_entry& o = table_.airport(other);
+            if (!o.used())
+                continue;
+            const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
+            if (apart < nearest_airports_metres && !at_zero(here)) {
+                add(severity::warning, a, 0, "duplicate-airport",
+                    fixed(apart, 0) + " m from " + slot_text('A', other) + " (" + o.description + "), less than 1 km");
+                break;
+            }
+        }
+        if (const std::string_view atis = trim_blanks(ap.atis); !atis.empty() && !atis_range.holds(text_value(atis)))
+            add(severity::warning, a, 0, "atis-range",
+                "ATIS " + std::string(atis) + " lies outside 118.00 to 137.00 MHz");
+        if (icao.empty())
+            add(severity::note, a, 0, "no-icao", "no ICAO ID");
+        for (int r = 1; r <= runway_slots; ++r)
+            if (ap.runway(r).used())
+                runway(a, r, here);
+    }
+
+    void runway(int a, int r, const geo_position& reference)
+    {
+        const airport_entry& ap = table_.airport(a);
+        const runway_entry& rw = ap.runway(r);
+        const geo_position here = position_of(rw.latitude, rw.longitude);
+        const std::string name = "runway " + runway_designator(rw);
+        if (at_zero(here))
+            add(severity::error, a, r, "zero-position", name + " is still at " + std::string(zero_latitude) + " "
+                                                            + zero_longitude);
+        else if (const double away = distance_metres(reference, here); away > farthest_setup_location_metres)
+            add(severity::error, a, r, "far-setup-location",
+                name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than 10 km");
+        if (!is_helipad(rw)) {
+            const double off = heading_difference(rw.runway_number * 10.0, rw.heading);
+            if (off > heading_number_tolerance)
+                add(severity::warning, a, r, "heading-number",
+                    name + " stands for " + std::to_string(rw.runway_number * 10) + " degrees, its heading is "
+                        + real_text(rw.heading) + " (" + fixed(off, 1) + " degrees apart, more than 30)");
+        }
+        for (int other = r + 1; other <= runway_slots; ++other) {
+            const runway_entry& o = ap.runway(other);
+            if (!o.used() || !reciprocal_ends(rw, o))
+                continue;
+            const double off = 180.0 - heading_difference(rw.heading, o.heading);
+            if (off > reciprocal_tolerance)
+                add(severity::warning, a, r, "reciprocal-ends",
+                    "ends " + runway_designator(rw) + " and " + runway_designator(o) + " (" + slot_text('R', other) + ") are "
+                        + fixed(off, 1) + " degrees from opposite, more than 10");
+        }
+        for (int other = 1; other < r; ++other) {
+            const runway_entry& o = ap.runway(other);
+            if (!o.used())
+                continue;
+            const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
+            if (apart < nearest_setup_locations_metres) {
+                add(severity::warning, a, r, "same-position",
+                    name + " is " + fixed(apart, 2) + " m from " + slot_text('R', other) + ", less than 3 m");
+                break;
+            }
+        }
+        const double step = std::fabs(metres_of(rw.elevation, rw.elev_unit) - metres_of(ap.elevation, ap.elev_unit));
+        if (step > elevation_step_metres)
+            add(severity::warning, a, r, "elevation-step",
+                name + " lies " + fixed(step, 0) + " m above or below the airport, more than 300 m");
+    }
+};
+
+}  // namespace
+
+std::vector<finding> check_project(const airport_table& table)
+{
+    return checker(table).run();
+}
+
+std::vector<finding> check_airport(const airport_table& table, int slot)
+{
+    return checker(table).run_one(slot);
+}
+
+std::string runway_designator(const runway_entry& r)
+{
+    if (is_helipad(r))
+        return "H";
+    static const char* const suffixes[] = {"", "L", "R", "C"};
+    const double type = text_value(r.runway_type.str());
+    const std::string suffix = type >= 0 && type <= 3 ? suffixes[static_cast<int>(type)] : "";
+    return zero_padded(r.runway_number, 2) + suffix;
+}
+
+bool reciprocal_ends(const runway_entry& a, const runway_entry& b)
+{
+    if (is_helipad(a) || is_helipad(b) || std::abs(a.runway_number - b.runway_number) != 18)
+        return false;
+    const std::string ta = a.runway_type.str();
+    const std::string tb = b.runway_type.str();
+    return (ta == "1" && tb == "2") || (ta == "2" && tb == "1") || (ta == tb && (ta == "0" || ta == "3"));
+}
+
+const char* severity_name(severity s)
+{
+    switch (s) {
+    case severity::error: return "error";
+    case severity::warning: return "warning";
+    case severity::note: return "note";
+    }
+    return "note";
+}
+
+std::string finding_line(const finding& f)
+{
+    return std::string(severity_name(f.severity)) + " " + slot_text('A', f.airport) + " "
+        + (f.runway == 0 ? std::string("--") : slot_text('R', f.runway)) + " " + f.rule + " " + f.message;
+}
+
+}  // namespace zeb

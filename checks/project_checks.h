@@ -1,0 +1,50 @@
+#pragma once
+// Named checks over the whole table: each finding has a severity, the
+// airport slot, the runway slot where it applies, the rule's name and a
+// message with the measured figure. Distances on the WGS84 ellipsoid.
+
+#include "model/airport_table.h"
+
+#include <string>
+#include <vector>
+
+namespace zeb {
+
+enum class severity { error, warning, note };
+
+struct finding {
+    zeb::severity severity = severity::note;
+    int airport = 0;  // the airport slot
+    int runway = 0;   // the runway slot, 0 when the finding is the airport's
+    std::string rule;
+    std::string message;  // Windows-1252, like every text of the table
+    friend bool operator==(const finding&, const finding&) = default;
+};
+
+// The limits the rules measure against.
+inline constexpr double farthest_setup_location_metres = 10000;
+inline constexpr double heading_number_tolerance = 30;
+inline constexpr double reciprocal_tolerance = 10;
+inline constexpr double nearest_setup_locations_metres = 3;
+inline constexpr double nearest_airports_metres = 1000;
+inline constexpr double elevation_step_metres = 300;
+
+// The designator of a runway end as its sign reads: "05", "23L", "H".
+std::string runway_designator(const runway_entry& r);
+// Whether two setup locations are the two ends of one runway: numbers 18
+// apart, L opposite R, C opposite C, a plain end opposite a plain one.
+bool reciprocal_ends(const runway_entry& a, const runway_entry& b);
+
+// Every finding of the table, by airport slot, then runway slot, in the
+// order of the rules within each.
+std::vector<finding> check_project(const airport_table& table);
+// The findings of one airport slot in use (an empty list for a free one).
+std::vector<finding> check_airport(const airport_table& table, int slot);
+
+// "error", "warning" or "note".
+const char* severity_name(zeb::severity s);
+
+// The line of `zebrune-cli check`: "warning A03 R05 heading-number ...".
+std::string finding_line(const finding& f);
+
+}  // namespace zeb

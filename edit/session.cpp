@@ -1,0 +1,30 @@
+#include "edit/session.h"
+
+#include "platform/file_io.h"
+#include "platform/folder_lock.h"
+
+
+namespace zeb {
+
+void session::clear_all()
+{
+    busy = true;
+    table.clear();
+    dirty = false;
+    busy = false;
+}
+
+void killl(const session& s) noexcept
+{
+    // Removing the name is enough, and never writes through a link there.
+    // A save in progress elsewhere keeps its source, and removes it itself
+    // when it is done; killl never waits for it.
+    try {
+        if (folder_lock::try_take(s.folders.work))
+            remove_file_quietly(s.source_path());
+    } catch (...) {
+        remove_file_quietly(s.source_path());
+    }
+}
+
+}  // namespace zeb

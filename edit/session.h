@@ -1,0 +1,61 @@
+#pragma once
+// The one session of the program: the airport table, the state values the
+// windows share, the settings and the program's folders. The program makes
+// exactly one; every test makes its own.
+
+#include "formats/settings_file.h"
+#include "model/airport_table.h"
+#include "platform/program_folders.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zeb {
+
+class session {
+public:
+    // Every file in one folder, as in a build tree.
+    explicit session(const std::filesystem::path& folder = {})
+        : folders(program_folders::beside(folder))
+    {
+    }
+    explicit session(program_folders where)
+        : folders(std::move(where))
+    {
+    }
+
+    airport_table table;
+
+    bool dirty = false;          // work has not been saved
+    bool busy = false;           // a window or the table is being filled
+    std::int16_t current_airport = 0;
+    std::int16_t current_runway = 0;
+    std::int16_t airport_mode = 1;  // 1 add/edit, 2 erase
+    std::int16_t runway_mode = 1;   // 1 add/edit, 2 erase
+    bool result_flag = false;
+
+    zeb::settings settings;
+    std::string last_file_title;
+    program_folders folders;
+
+    // Empties the whole table; clears dirty and busy.
+    void clear_all();
+    // Erases an airport or a runway and closes the gap.
+    void erase_airport(int k) { table.erase_airport(k); }
+    void erase_runway(int a, int k) { table.erase_runway(a, k); }
+
+    std::filesystem::path source_path() const { return folders.work / "temp.&&&"; }
+    // The log the assembler writes when it is run by hand; a save names a
+    // log of its own for each run.
+    std::filesystem::path log_path() const { return folders.work / "scaerror.log"; }
+    std::filesystem::path settings_path() const { return folders.settings / settings_file_name; }
+};
+
+// Makes sure that no scenery source "temp.&&&" is left in the work
+// folder: removes what stands at that name (a link itself, not what it
+// points to), ignoring every failure. While another save holds the work
+// folder's lock, its source is left to it: killl never waits.
+void killl(const session& s) noexcept;
+
+}  // namespace zeb

@@ -1,0 +1,49 @@
+#include "model/airport_table.h"
+
+namespace zeb {
+
+bool airport_entry::has_runway_in_use() const
+{
+    for (int j = 1; j <= runway_slots; ++j)
+        if (runway(j).used())
+            return true;
+    return false;
+}
+
+void airport_table::clear()
+{
+    slots_.fill(airport_entry{});
+}
+
+void airport_table::erase_airport(int k)
+{
+    for (int i = k; i < airport_slots; ++i)
+        airport(i) = airport(i + 1);
+    airport(airport_slots) = airport_entry{};
+}
+
+void airport_table::erase_runway(int a, int k)
+{
+    airport_entry& entry = airport(a);
+    for (int j = k; j < runway_slots; ++j)
+        entry.runway(j) = entry.runway(j + 1);
+    entry.runway(runway_slots) = runway_entry{};
+}
+
+int airport_table::first_free_airport() const
+{
+    for (int i = 1; i <= airport_slots; ++i)
+        if (!airport(i).used())
+            return i;
+    return 0;
+}
+
+int airport_table::first_free_runway(int a, int last) const
+{
+    for (int j = 1; j <= last; ++j)
+        if (!airport(a).runway(j).used())
+            return j;
+    return 0;
+}
+
+}  // namespace zeb

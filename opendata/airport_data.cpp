@@ -1,0 +1,484 @@
+#include "opendata/airport_data.h"
+
+#include "base/cp1252.h"
+#include "platform/transliteration.h"
+#include "platform/file_io.h"
+#include "geo/coordinates.h"
+#include "base/failure.h"
+#include "base/field_rules.h"
+#include "geo/geodesy.h"
+#include "base/number_scanner.h"
+#include "base/numbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+csv_file read_csv(const fs::path& folder, const char* name)
+{
+    const fs::path path = folder / name;
+    std::error_code ec;
+    if (!fs::exists(path, ec))  // what stands there but is no regular file is refused by the reader
+        throw std::runtime_error(path_text(path) + " is missing: put the files airports.csv, runways.csv, "
+                                 "airport-frequencies.csv, countries.csv and regions.csv of the OurAirports downloads "
+                                 "(ourairports.com/data) into the data folder");
+    try {
+        return csv_file(read_whole_file(path));
+    } catch (const failure& f) {
+        // Every detail of the reader names the path already.
+        throw std::runtime_error(f.detail().empty() ? path_text(path) + ": " + f.description() : f.detail());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path_text(path) + ": " + e.what());
+    }
+}
+
+int need(const csv_file& file, const char* file_name, const char* column)
+{
+    const int c = file.column(column);
+    if (c < 0)
+        throw std::runtime_error(std::string(file_name) + " has no column " + column);
+    return c;
+}
+
+std::string continent_name(std::string_view code)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"AF", "Africa"}, {"AN", "Antarctica"}, {"AS", "Asia"}, {"EU", "Europe"},
+        {"NA", "North America"}, {"OC", "Oceania"}, {"SA", "South America"},
+    };
+    for (const auto& [c, name] : names)
+        if (code == c)
+            return name;
+    return std::string(code);
+}
+
+// A decimal position as the 14- or 15-character text, seconds rounded to
+// four places.
+std::string position_text(double degrees, bool latitude)
+{
+    std::string text = decimal_to_dms(degrees, latitude ? "SN" : "EW");
+    const std::size_t d = latitude ? 3 : 4;
+    text[d] = 'd';
+    text[d + 3] = 'm';
+    return text;
+}
+
+// A number field of the open data: given or not, and when given, whether
+// it reads whole as a finite number ("nan", "inf", "1e400" and "12abc" do
+// not).
+struct number_field {
+    enum { absent, not_a_number, given } state = absent;
+    double value = 0;
+    std::string text;  // as written, for the message
+};
+
+number_field number_in(std::string_view field)
+{
+    number_field n;
+    const std::string_view t = trim_blanks(field);
+    if (t.empty())
+        return n;
+    constexpr std::size_t shown = 24;
+    n.text = std::string(t.substr(0, shown)) + (t.size() > shown ? "..." : "");
+    const number_parts parts = scan_number(t, scan_rules{false, true});
+    bool out_of_range = false;
+    const double value = parts.has_digits() ? number_value(parts, &out_of_range) : 0;
+    if (!parts.has_digits() || parts.bad_exponent || parts.end != t.size() || out_of_range || !std::isfinite(value)) {
+        n.state = number_field::not_a_number;
+        return n;
+    }
+    n.state = number_field::given;
+    n.value = value;
+    return n;
+}
+
+// "the airport's elevation "nan" (not a number)"
+std::string not_a_number(const std::string& what, const number_field& n)
+{
+    return what + " \"" + n.text + "\" (not a number)";
+}
+
+// A character that must not reach a stored field: C0 and C1 controls, DEL,
+// and the line and paragraph separators. Returns its length in bytes at
+// `at`, or 0.
+std::size_t control_at(std::string_view utf8, std::size_t at)
+{
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    if (byte < 0x20 || byte == 0x7F)
+        return 1;
+    if (byte == 0xC2 && at + 1 < utf8.size()) {
+        const auto next = static_cast<unsigned char>(utf8[at + 1]);
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    if (byte == 0xE2 && utf8.substr(at, 2) == "\xE2\x80" && at + 2 < utf8.size()
+        && (utf8[at + 2] == '\xA8' || utf8[at + 2] == '\xA9'))
+        return 3;
+    return 0;
+}
+
+}  // namespace
+
+std::string clean_outside_text(std::string_view utf8, const char* what, std::vector<std::string>& notes)
+{
+    std::string cleaned;
+    bool replaced = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (const std::size_t n = control_at(utf8, i); n > 0) {
+            cleaned += ' ';
+            replaced = true;
+            i += n;
+        } else {
+            cleaned += utf8[i++];
+        }
+    }
+    if (replaced)
+        notes.push_back(std::string("control characters in ") + what + " (replaced with blanks)");
+    std::string text = utf8_to_cp1252_transliterated(cleaned);
+    if (text.size() > longest_text) {
+        notes.push_back(std::string(what) + " (cut to " + std::to_string(longest_text) + " of its "
+                        + std::to_string(text.size()) + " characters)");
+        text.resize(longest_text);
+    }
+    return text;
+}
+
+namespace {
+
+}  // namespace
+
+void append_search_folded(std::string& out, std::string_view utf8)
+{
+    // Windows-1252 first (its transliteration drops most marks), then the
+    // accented letters of the code page to their base letters.
+    static const char* const base =
+        "AAAAAAACEEEEIIII"   // C0-CF
+        "DNOOOOO*OUUUUYTs"   // D0-DF
+        "aaaaaaaceeeeiiii"   // E0-EF
+        "dnooooo/ouuuuyty";  // F0-FF
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    // Plain ASCII, most texts, is written in place.
+    const std::size_t at = out.size();
+    out.resize(at + utf8.size());
+    char* to = out.data() + at;
+    bool ascii = true;
+    for (const char c : utf8) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        *to++ = lower(c);
+    }
+    if (ascii)
+        return;
+    out.resize(at);
+    for (const char c : utf8_to_cp1252_transliterated(utf8)) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += lower(byte >= 0xC0 ? base[byte - 0xC0] : c);
+    }
+}
+
+std::string search_folded(std::string_view utf8)
+{
+    std::string folded;
+    append_search_folded(folded, utf8);
+    return folded;
+}
+
+airport_data::airport_data(const fs::path& folder)
+    : airports_(read_csv(folder, "airports.csv")), runways_(read_csv(folder, "runways.csv")),
+      frequencies_(read_csv(folder, "airport-frequencies.csv")), countries_(read_csv(folder, "countries.csv")),
+      regions_(read_csv(folder, "regions.csv"))
+{
+    const char* a = "airports.csv";
+    col_.ident = need(airports_, a, "ident");
+    col_.type = need(airports_, a, "type");
+    col_.name = need(airports_, a, "name");
+    col_.latitude = need(airports_, a, "latitude_deg");
+    col_.longitude = need(airports_, a, "longitude_deg");
+    col_.elevation = need(airports_, a, "elevation_ft");
+    col_.continent = need(airports_, a, "continent");
+    col_.country = need(airports_, a, "iso_country");
+    col_.region = need(airports_, a, "iso_region");
+    col_.municipality = need(airports_, a, "municipality");
+    col_.gps = need(airports_, a, "gps_code");
+    col_.icao = airports_.column("icao_code");  // added by the publisher later: may be missing
+    col_.iata = airports_.column("iata_code");
+    const char* r = "runways.csv";
+    col_.rw_airport = need(runways_, r, "airport_ident");
+    col_.rw_closed = need(runways_, r, "closed");
+    col_.le_ident = need(runways_, r, "le_ident");
+    col_.le_lat = need(runways_, r, "le_latitude_deg");
+    col_.le_lon = need(runways_, r, "le_longitude_deg");
+    col_.le_elev = need(runways_, r, "le_elevation_ft");
+    col_.le_heading = need(runways_, r, "le_heading_degT");
+    col_.he_ident = need(runways_, r, "he_ident");
+    col_.he_lat = need(runways_, r, "he_latitude_deg");
+    col_.he_lon = need(runways_, r, "he_longitude_deg");
+    col_.he_elev = need(runways_, r, "he_elevation_ft");
+    col_.he_heading = need(runways_, r, "he_heading_degT");
+    const char* f = "airport-frequencies.csv";
+    col_.fq_airport = need(frequencies_, f, "airport_ident");
+    col_.fq_type = need(frequencies_, f, "type");
+    col_.fq_mhz = need(frequencies_, f, "frequency_mhz");
+    col_.country_code = need(countries_, "countries.csv", "code");
+    col_.country_name = need(countries_, "countries.csv", "name");
+    col_.region_code = need(regions_, "regions.csv", "code");
+    col_.region_name = need(regions_, "regions.csv", "name");
+
+    by_ident_.reserve(airports_.row_count());
+    search_starts_.reserve(airports_.row_count());
+    for (std::size_t i = 0; i < airports_.row_count(); ++i) {
+        by_ident_.emplace(field(airports_, i, col_.ident), i);
+        if (const std::string_view icao = field(airports_, i, col_.icao); !icao.empty())
+            by_icao_.emplace(icao, i);
+        search_starts_.push_back(search_text_.size());
+        append_search_folded(search_text_, field(airports_, i, col_.ident));
+        for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
+            search_text_ += '\x1f';
+            append_search_folded(search_text_, field(airports_, i, c));
+        }
+        search_text_ += '\n';
+    }
+    auto index = [this](const csv_file& file, int column, std::vector<std::pair<std::string_view, std::size_t>>& out) {
+        out.reserve(file.row_count());
+        for (std::size_t i = 0; i < file.row_count(); ++i)
+            out.emplace_back(field(file, i, column), i);
+        std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    };
+    index(runways_, col_.rw_airport, runways_of_);
+    index(frequencies_, col_.fq_airport, frequencies_of_);
+    for (std::size_t i = 0; i < countries_.row_count(); ++i)
+        country_names_.emplace(field(countries_, i, col_.country_code), field(countries_, i, col_.country_name));
+    for (std::size_t i = 0; i < regions_.row_count(); ++i)
+        region_names_.emplace(field(regions_, i, col_.region_code), field(regions_, i, col_.region_name));
+}
+
+std::string_view airport_data::field(const csv_file& file, std::size_t row, int column) const
+{
+    return column < 0 ? std::string_view() : file.field(row, static_cast<std::size_t>(column));
+}
+
+std::size_t airport_data::malformed_rows() const
+{
+    return airports_.malformed() + runways_.malformed() + frequencies_.malformed() + countries_.malformed()
+        + regions_.malformed();
+}
+
+std::vector<std::string> airport_data::reading_problems() const
+{
+    std::vector<std::string> problems;
+    const std::pair<const char*, const csv_file*> files[] = {
+        {"airports.csv", &airports_}, {"runways.csv", &runways_}, {"airport-frequencies.csv", &frequencies_},
+        {"countries.csv", &countries_}, {"regions.csv", &regions_}};
+    for (const auto& [name, file] : files) {
+        if (file->malformed() > 0)
+            problems.push_back(std::string(name) + ": " + std::to_string(file->malformed()) + " malformed row"
+                               + (file->malformed() == 1 ? " was" : "s were") + " skipped, the first on line "
+                               + std::to_string(file->first_malformed_line()));
+        if (file->unclosed_quote_line() > 0)
+            problems.push_back(std::string(name) + ": a quote on line " + std::to_string(file->unclosed_quote_line())
+                               + " never closes; it took in the " + std::to_string(file->swallowed_lines())
+                               + " lines after it");
+    }
+    return problems;
+}
+
+std::vector<airport_data::listed> airport_data::find(std::string_view text, bool with_closed, std::size_t limit) const
+{
+    const std::string wanted = search_folded(text);
+    std::vector<listed> found;
+    if (wanted.find('\n') != std::string::npos)
+        return found;
+    std::size_t at = 0;
+    while (found.size() < limit && (at = search_text_.find(wanted, at)) != std::string::npos) {
+        // The airport whose line holds the match; the search goes on after its line.
+        const auto line = std::upper_bound(search_starts_.begin(), search_starts_.end(), at) - 1;
+        const std::size_t i = static_cast<std::size_t>(line - search_starts_.begin());
+        at = i + 1 < search_starts_.size() ? search_starts_[i + 1] : search_text_.size();
+        if (!with_closed && field(airports_, i, col_.type) == "closed_airport")
+            continue;
+        const std::string_view ident = field(airports_, i, col_.ident);
+        const auto country = country_names_.find(field(airports_, i, col_.country));
+        found.push_back({i, std::string(ident), std::string(field(airports_, i, col_.name)),
+                         std::string(field(airports_, i, col_.municipality)),
+                         country == country_names_.end() ? std::string() : std::string(country->second),
+                         std::string(field(airports_, i, col_.type)), static_cast<int>(rows_of(runways_of_, ident).size())});
+    }
+    return found;
+}
+
+std::span<const std::pair<std::string_view, std::size_t>> airport_data::rows_of(
+    const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident)
+{
+    const auto [first, last] = std::equal_range(index.begin(), index.end(), std::pair<std::string_view, std::size_t>(ident, 0),
+                                                [](const auto& x, const auto& y) { return x.first < y.first; });
+    return {first, last};
+}
+
+std::optional<std::size_t> airport_data::row_of(std::string_view ident_or_icao) const
+{
+    if (const auto i = by_ident_.find(ident_or_icao); i != by_ident_.end())
+        return i->second;
+    if (const auto i = by_icao_.find(ident_or_icao); i != by_icao_.end())
+        return i->second;
+    return std::nullopt;
+}
+
+airport_data::import_result airport_data::import(std::size_t row) const
+{
+    import_result result;
+    airport_entry& a = result.airport;
+    auto text = [&result](std::string_view utf8, const char* what) {
+        return clean_outside_text(utf8, what, result.changed);
+    };
+    const std::string_view name = field(airports_, row, col_.name);
+    const std::string_view ident = field(airports_, row, col_.ident);
+    a.in_use = "Y";
+    a.description = text(name, "the name");
+    const auto country = country_names_.find(field(airports_, row, col_.country));
+    a.country = country == country_names_.end() ? std::string() : text(country->second, "the country");
+    const auto region = region_names_.find(field(airports_, row, col_.region));
+    const bool unassigned = region == region_names_.end() || region->second.rfind("(unassigned", 0) == 0;
+    a.state = unassigned ? std::string() : text(region->second, "the state");
+    const std::string_view municipality = field(airports_, row, col_.municipality);
+    a.city = municipality.empty() ? a.description : text(municipality, "the city");
+    a.region = text(continent_name(field(airports_, row, col_.continent)), "the region");
+    std::string_view icao = field(airports_, row, col_.icao);
+    if (icao.empty())
+        icao = field(airports_, row, col_.gps);
+    if (icao.empty())
+        icao = ident;
+    a.icao_id = text(icao, "the ICAO ID");
+    a.elev_unit = "1";
+    const number_field elevation = number_in(field(airports_, row, col_.elevation));
+    if (elevation.state == number_field::absent)
+        result.left_out.push_back("the airport's elevation (none given)");
+    else if (elevation.state == number_field::not_a_number)
+        result.left_out.push_back(not_a_number("the airport's elevation", elevation));
+    else if (!elevation_range.holds(std::nearbyint(elevation.value)))
+        result.left_out.push_back("the airport's elevation " + elevation.text + " ft (out of range)");
+    else
+        a.elevation = static_cast<std::int16_t>(std::nearbyint(elevation.value));
+    const number_field lat = number_in(field(airports_, row, col_.latitude));
+    const number_field lon = number_in(field(airports_, row, col_.longitude));
+    if (lat.state == number_field::given && lon.state == number_field::given && std::fabs(lat.value) <= 90
+        && std::fabs(lon.value) <= 180) {
+        a.latitude = position_text(lat.value, true);
+        a.longitude = position_text(lon.value, false);
+    } else if (lat.state == number_field::not_a_number) {
+        result.left_out.push_back(not_a_number("the airport's latitude", lat));
+    } else if (lon.state == number_field::not_a_number) {
+        result.left_out.push_back(not_a_number("the airport's longitude", lon));
+    } else if (lat.state == number_field::given && lon.state == number_field::given) {
+        result.left_out.push_back("the airport's position " + lat.text + ", " + lon.text + " (out of range)");
+    } else {
+        result.left_out.push_back("the airport's position (none given)");
+    }
+    for (const auto& [key, f] : rows_of(frequencies_of_, ident)) {
+        const number_field mhz = number_in(field(frequencies_, f, col_.fq_mhz));
+        if (field(frequencies_, f, col_.fq_type) == "ATIS" && mhz.state == number_field::given
+            && atis_range.holds(mhz.value)) {
+            a.atis = mhz.text;
+            break;
+        }
+    }
+
+    int slot = 0;
+    for (const auto& [key, r] : rows_of(runways_of_, ident)) {
+        if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1")
+            continue;
+        struct end_columns { int ident, lat, lon, elev, heading; };
+        const end_columns ends[2] = {{col_.le_ident, col_.le_lat, col_.le_lon, col_.le_elev, col_.le_heading},
+                                     {col_.he_ident, col_.he_lat, col_.he_lon, col_.he_elev, col_.he_heading}};
+        for (int e = 0; e < 2; ++e) {
+            const end_columns& end = ends[e];
+            const end_columns& other = ends[1 - e];
+            const std::string end_ident = text(field(runways_, r, end.ident), "a runway end's ident");
+            const number_field elat = number_in(field(runways_, r, end.lat));
+            const number_field elon = number_in(field(runways_, r, end.lon));
+            if (elat.state != number_field::given || elon.state != number_field::given || std::fabs(elat.value) > 90
+                || std::fabs(elon.value) > 180) {
+                if (elat.state == number_field::not_a_number || elon.state == number_field::not_a_number)
+                    result.left_out.push_back("runway end " + end_ident + " (its position is not a number)");
+                else if (!end_ident.empty())
+                    result.left_out.push_back("runway end " + end_ident + " (no position)");
+                continue;
+            }
+            if (slot == runway_slots) {
+                result.left_out.push_back("runway end " + end_ident + " (more than 14 ends)");
+                continue;
+            }
+            runway_entry rw;
+            rw.in_use = "Y";
+            rw.latitude = position_text(elat.value, true);
+            rw.longitude = position_text(elon.value, false);
+            rw.elev_unit = "1";
+            rw.elevation = a.elevation;
+            const number_field eelev = number_in(field(runways_, r, end.elev));
+            if (eelev.state == number_field::not_a_number)
+                result.left_out.push_back(not_a_number("the elevation of runway end " + end_ident, eelev));
+            else if (eelev.state == number_field::given && !elevation_range.holds(std::nearbyint(eelev.value)))
+                result.left_out.push_back("the elevation of runway end " + end_ident + " (out of range)");
+            else if (eelev.state == number_field::given)
+                rw.elevation = static_cast<std::int16_t>(std::nearbyint(eelev.value));
+            const number_field given_heading = number_in(field(runways_, r, end.heading));
+            double heading = given_heading.value;
+            if (given_heading.state != number_field::given) {
+                if (given_heading.state == number_field::not_a_number)
+                    result.left_out.push_back(not_a_number("the heading of runway end " + end_ident, given_heading));
+                const number_field olat = number_in(field(runways_, r, other.lat));
+                const number_field olon = number_in(field(runways_, r, other.lon));
+                if (olat.state == number_field::given && olon.state == number_field::given && std::fabs(olat.value) <= 90
+                    && std::fabs(olon.value) <= 180) {
+                    heading = initial_bearing({elat.value, elon.value}, {olat.value, olon.value});
+                } else if (given_heading.state == number_field::absent) {
+                    result.left_out.push_back("the heading of runway end " + end_ident + " (none given)");
+                } else {
+                    result.left_out.push_back("runway end " + end_ident + " (no heading)");
+                    continue;
+                }
+            }
+            heading = round_to(std::fmod(std::fmod(heading, 360.0) + 360.0, 360.0), 4);
+            if (!heading_in_range(heading))
+                heading = 0;
+            rw.heading = heading;
+            // The number and the letter of the ident: "09L", "H1", "N".
+            const std::string_view id = trim_blanks(end_ident);
+            std::size_t digits = 0;
+            while (digits < id.size() && std::isdigit(static_cast<unsigned char>(id[digits])))
+                ++digits;
+            // More than three digits is no runway number; reading them could overflow.
+            int number = digits > 3 ? 999 : digits > 0 ? static_cast<int>(text_value(id.substr(0, digits))) : 0;
+            const std::string_view letter = id.substr(digits);
+            if (!id.empty() && (id.front() == 'H' || id.front() == 'h')) {
+                rw.runway_type = "4";
+                number = 0;
+            } else if (letter == "L") {
+                rw.runway_type = "1";
+            } else if (letter == "R") {
+                rw.runway_type = "2";
+            } else if (letter == "C") {
+                rw.runway_type = "3";
+            }
+            if (number == 0) {
+                number = static_cast<int>(std::lround(heading / 10.0));
+                number = number == 0 ? 36 : number;
+            }
+            if (!runway_number_range.holds(number)) {
+                result.left_out.push_back("runway end " + end_ident + " (number out of range)");
+                continue;
+            }
+            rw.runway_number = static_cast<std::int16_t>(number);
+            a.runway(++slot) = rw;
+        }
+    }
+    result.setup_locations = slot;
+    return result;
+}
+
+}  // namespace zeb

@@ -1,0 +1,95 @@
+#pragma once
+// The open airport data as its publisher lays it out (airports.csv,
+// runways.csv, airport-frequencies.csv, countries.csv, regions.csv in one
+// folder), read by column names, and the import of one airport with its
+// runway ends into the table's layout.
+
+#include "model/airport_table.h"
+#include "formats/csv_reader.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zeb {
+
+class airport_data {
+public:
+    // Reads the five files of a folder; a missing file or column throws
+    // std::runtime_error with a message naming it.
+    explicit airport_data(const std::filesystem::path& folder);
+
+    std::size_t airport_count() const { return airports_.row_count(); }
+    // Rows skipped as malformed, over the five files.
+    std::size_t malformed_rows() const;
+    // What reading the files skipped or took in by mistake, one text per
+    // file and kind, with the count and the first line number (UTF-8).
+    std::vector<std::string> reading_problems() const;
+
+    struct listed {
+        std::size_t row;
+        std::string ident, name, city, country, type;  // UTF-8
+        int runways;
+    };
+    // The airports whose ident, ICAO, IATA code, name or city holds `text`
+    // (case and accents ignored), closed ones only with `with_closed`, in
+    // file order, at most `limit`.
+    std::vector<listed> find(std::string_view text, bool with_closed, std::size_t limit = 500) const;
+    // The row of an airport by its ident or ICAO code.
+    std::optional<std::size_t> row_of(std::string_view ident_or_icao) const;
+
+    struct import_result {
+        airport_entry airport;
+        int setup_locations = 0;
+        std::vector<std::string> left_out;  // what could not be taken, one text each (Windows-1252)
+        std::vector<std::string> changed;   // what was taken changed: control characters, cut texts
+    };
+    // The airport of a row with its runway ends as setup locations.
+    import_result import(std::size_t row) const;
+
+private:
+    csv_file airports_, runways_, frequencies_, countries_, regions_;
+    struct columns {
+        int ident, type, name, latitude, longitude, elevation, continent, country, region, municipality, gps, icao,
+            iata;
+        int rw_airport, rw_closed, le_ident, le_lat, le_lon, le_elev, le_heading, he_ident, he_lat, he_lon, he_elev,
+            he_heading;
+        int fq_airport, fq_type, fq_mhz;
+        int country_code, country_name, region_code, region_name;
+    } col_{};
+    std::unordered_map<std::string_view, std::size_t> by_ident_, by_icao_;
+    // Rows of runways.csv and airport-frequencies.csv by airport ident, sorted.
+    std::vector<std::pair<std::string_view, std::size_t>> runways_of_, frequencies_of_;
+    std::unordered_map<std::string_view, std::string_view> country_names_, region_names_;
+    // The folded ident, codes, name and city of every airport, one line each,
+    // and where each airport's line starts.
+    std::string search_text_;
+    std::vector<std::size_t> search_starts_;
+
+    std::string_view field(const csv_file& file, std::size_t row, int column) const;
+    static std::span<const std::pair<std::string_view, std::size_t>> rows_of(
+        const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident);
+};
+
+// The longest text the table takes from outside data; a real airport's
+// name is far shorter, and the editors, the list and the BGL name list
+// stay usable.
+inline constexpr std::size_t longest_text = 255;
+
+// Outside text (UTF-8) as a field of the table keeps it (Windows-1252):
+// control characters (C0, C1, DEL, line and paragraph separators) become
+// blanks, a text longer than longest_text is cut; each change is named in
+// `notes` with `what` ("the name").
+std::string clean_outside_text(std::string_view utf8, const char* what, std::vector<std::string>& notes);
+
+// A text folded for searching: lower case, accents and other marks left
+// out, from UTF-8.
+std::string search_folded(std::string_view utf8);
+// The same, appended to `out`.
+void append_search_folded(std::string& out, std::string_view utf8);
+
+}  // namespace zeb

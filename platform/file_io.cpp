@@ -1,0 +1,296 @@
+#include "platform/file_io.h"
+
+#include "base/cp1252.h"
+#include "base/failure.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <random>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+// Closes a descriptor on every path out.
+struct descriptor {
+    int fd = -1;
+    ~descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool folder_exists(const fs::path& folder)
+{
+    if (folder.empty())
+        return true;
+    std::error_code ec;
+    return fs::is_directory(folder, ec);
+}
+
+}  // namespace
+
+int failure_for_errno(int err, const fs::path& path)
+{
+    switch (err) {
+    case ENOENT:
+        return folder_exists(path.parent_path()) ? file_not_found : path_not_found;
+    case ENOTDIR:
+        return path_not_found;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return disk_full;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+        return bad_file_name;
+    default:
+        return path_file_access;
+    }
+}
+
+failure failure_at(int err, const fs::path& path)
+{
+    return failure(failure_for_errno(err, path), path_text(path) + ": " + std::generic_category().message(err));
+}
+
+std::string read_whole_file(const fs::path& path, std::size_t limit)
+{
+    if (path.empty())
+        throw failure(bad_file_name);
+    // Without O_NONBLOCK, opening a FIFO that no one writes waits forever.
+    descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0)
+        throw failure_at(errno, path);
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0)
+        throw failure_at(errno, path);
+    if (!S_ISREG(info.st_mode))
+        throw failure(path_file_access, path_text(path) + " is not a regular file");
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > limit)
+        throw failure(path_file_access, path_text(path) + " is " + std::to_string(size)
+                                            + " bytes, more than the " + std::to_string(limit) + " bytes a file may hold here");
+    try {
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw failure_at(errno, path);
+            if (got == 0)
+                break;
+            if (bytes.size() + static_cast<std::size_t>(got) > limit)
+                throw failure(path_file_access, path_text(path) + " holds more than the " + std::to_string(limit)
+                                                    + " bytes a file may hold here");
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        throw failure(out_of_memory, "not enough memory to read " + path_text(path));
+    }
+}
+
+bool is_temporary_of(const fs::path& candidate, const fs::path& target)
+{
+    const std::string prefix = "." + target.filename().string() + temporary_marker;
+    const std::string name = candidate.filename().string();
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+namespace {
+
+
+// The name of the user with a uid, or the uid alone.
+std::string user_name(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+    return "uid " + std::to_string(uid);
+}
+
+// The file a write replaces: the target itself, or the file a link at the
+// target points to (the link stays). A link is followed only when it
+// belongs to the user who runs the program or to root; in a folder that
+// others may write, a link of theirs must not steer our bytes elsewhere.
+fs::path replaced_file(const fs::path& path)
+{
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            throw failure(path_file_access, path_text(at) + " is a link of another user, " + user_name(info.st_uid)
+                                                + ": it was not followed, and the file it points to was left alone");
+        std::error_code ec;
+        const fs::path points_to = fs::read_symlink(at, ec);
+        if (ec)
+            throw failure_at(ec.value(), at);
+        at = points_to.is_absolute() ? points_to : at.parent_path() / points_to;
+    }
+    throw failure_at(ELOOP, path);
+}
+
+// Creates a new file of a unique name "PREFIX" + six characters,
+// exclusively and never through a link; the umask applies as for any new
+// file. Returns the descriptor, or -1 with errno set.
+int create_unique(const std::string& prefix, std::string& name, const std::string& suffix = {}, mode_t mode = 0666)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += letters[random() % (sizeof letters - 1)];
+        name += suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void sync_folder(const fs::path& folder)
+{
+    descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+}
+
+// Removes the temporary files of `target` that a killed write left: ours,
+// no longer held by a writer, and older than any write in progress.
+void remove_leftovers(const fs::path& target)
+{
+    std::error_code ec;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path candidate = it->path();
+        if (!is_temporary_of(candidate, target))
+            continue;
+        descriptor held{::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
+        struct stat info {};
+        if (held.fd < 0 || ::fstat(held.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        std::error_code time_error;
+        const auto written = fs::last_write_time(candidate, time_error);
+        if (time_error || now - written < std::chrono::minutes(1))
+            continue;
+        if (::flock(held.fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(candidate.c_str());
+    }
+}
+
+}  // namespace
+
+void write_whole_file(const fs::path& path, std::string_view bytes)
+{
+    if (path.empty() || !path.has_filename())
+        throw failure(bad_file_name);
+    const fs::path target = replaced_file(path);
+    // Only a regular file is replaced; a file marked read-only is not,
+    // whoever runs the program. A replaced file keeps its permission bits.
+    std::optional<mode_t> mode;
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            throw failure(path_file_access, path_text(path) + " is not a regular file");
+        if ((info.st_mode & S_IWUSR) == 0)
+            throw failure(path_file_access, path_text(path) + " is marked read-only");
+        mode = info.st_mode & 07777;
+    }
+    remove_leftovers(target);
+
+    // A new name of our own beside the target, created exclusively: never
+    // an existing file and never through a link.
+    const fs::path folder = target.parent_path();
+    std::string name;
+    descriptor file{create_unique((folder / ("." + target.filename().string() + temporary_marker)).string(), name)};
+    if (file.fd < 0)
+        throw failure_at(errno, target);
+    const fs::path temporary(name);
+    ::flock(file.fd, LOCK_EX);  // tells leftover removal that a writer holds it
+    if (!write_all(file.fd, bytes) || (mode && ::fchmod(file.fd, *mode) != 0) || ::fsync(file.fd) != 0) {
+        const int err = errno;
+        remove_file_quietly(temporary);
+        throw failure_at(err, target);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        remove_file_quietly(temporary);
+        throw failure_at(err, target);
+    }
+    sync_folder(folder);
+}
+
+fs::path create_private_file(const fs::path& folder, const std::string& prefix, const std::string& suffix)
+{
+    std::string name;
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    descriptor file{create_unique((where / prefix).string(), name, suffix, 0600)};
+    if (file.fd < 0)
+        throw failure_at(errno, where / (prefix + "XXXXXX" + suffix));
+    return name;
+}
+
+void remove_file(const fs::path& path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        throw failure_at(ec.value(), path);
+}
+
+void remove_file_quietly(const fs::path& path) noexcept
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+std::string path_text(const fs::path& path)
+{
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return utf8_to_cp1252(std::string(utf8.begin(), utf8.end()));
+#else
+    return utf8_to_cp1252(path.native());
+#endif
+}
+
+}  // namespace zeb

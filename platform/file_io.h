@@ -1,0 +1,64 @@
+#pragma once
+// Whole-file reading and writing with failures mapped onto the numbering
+// of geo/failure.h. A written file is replaced whole: the bytes go to a
+// temporary file in the same folder, which then takes the target's place,
+// so a failed write leaves the previous file as it was.
+
+#include "base/failure.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zeb {
+
+// The failure number for a system error number met on `path`.
+int failure_for_errno(int err, const std::filesystem::path& path);
+
+// That failure with a detail naming the path and the system's text
+// ("/x/A.ZEB: No space left on device").
+failure failure_at(int err, const std::filesystem::path& path);
+
+// The most any reader of the program takes in: far more than any project,
+// settings file, recorded flight, source or BGL file.
+inline constexpr std::size_t read_limit = 256u << 20;
+
+// The whole content of a regular file. Anything else (a folder, a FIFO, a
+// device) is refused at once, without waiting for a writer, with failure
+// 75 and a detail naming the path; so is a file larger than `limit`.
+// Memory running out gives failure 7. Throws zeb::failure.
+std::string read_whole_file(const std::filesystem::path& path, std::size_t limit = read_limit);
+
+// Writes `bytes` as the whole new content of `path`. The bytes go to a new
+// file of a unique name beside the target, created exclusively and never
+// through a link, synced, and renamed over the target, so a failure or a
+// power loss leaves the old file or the new one. A link at `path` has the
+// file it points to replaced and stays a link, but only a link that
+// belongs to the user who runs the program or to root: a link of another
+// user is refused with failure 75 naming it and its owner, and what it
+// points to is left alone. A replaced file keeps its permission bits. A file marked read-only, or a target that is no regular
+// file (a folder, a device, a FIFO), is refused with failure 75. Leftovers
+// of killed writes to the same target are removed. Throws zeb::failure.
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Temporary files of a target are named ".NAME.zebtmp-" and six characters.
+inline constexpr const char* temporary_marker = ".zebtmp-";
+// Whether a file is a temporary file of write_whole_file for `target`.
+bool is_temporary_of(const std::filesystem::path& candidate, const std::filesystem::path& target);
+
+// Creates a new empty file named PREFIX, six characters and SUFFIX in a
+// folder, exclusively and never through a link, readable by its owner
+// alone, and returns its path. Throws zeb::failure.
+std::filesystem::path create_private_file(const std::filesystem::path& folder, const std::string& prefix,
+                                          const std::string& suffix);
+
+// Removes a file; a file that is not there is no failure. Throws zeb::failure.
+void remove_file(const std::filesystem::path& path);
+
+// Removes a file and ignores every failure.
+void remove_file_quietly(const std::filesystem::path& path) noexcept;
+
+// A path as the 8-bit text that messages carry.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace zeb

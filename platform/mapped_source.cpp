@@ -1,0 +1,63 @@
+#include "platform/mapped_source.h"
+
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zeb::scasm {
+
+mapped_source::mapped_source(const std::filesystem::path& path, std::size_t limit)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+        && static_cast<std::uintmax_t>(info.st_size) <= limit) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base != MAP_FAILED) {
+            std::size_t got = 0;
+            while (got < size) {
+                const ssize_t n = ::read(fd, static_cast<char*>(base) + got, size - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    problem_ = n < 0 ? path_text(path) + ": " + std::generic_category().message(errno)
+                                     : path_text(path) + " became shorter while it was read";
+                    break;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            if (problem_.empty()) {
+                base_ = base;
+                size_ = size;
+            } else {
+                ::munmap(base, size);
+            }
+        }
+    }
+    ::close(fd);
+}
+
+mapped_source::~mapped_source()
+{
+    if (base_)
+        ::munmap(base_, size_);
+}
+
+void mapped_source::release_before(std::size_t position)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t whole_pages = std::min(position, size_) / page * page;
+    if (base_ && whole_pages > 0)
+        ::madvise(base_, whole_pages, MADV_DONTNEED);
+}
+
+}  // namespace zeb::scasm

@@ -1,0 +1,167 @@
+#include "checks/project_checks.h"
+#include "support/example_table.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zeb {
+namespace {
+
+// One airport with the two ends of one runway, 05 and 23, clean of every
+// finding. Its reference lies on the runway's meridian.
+airport_table clean_project()
+{
+    airport_table table;
+    airport_entry& a = table.airport(1);
+    a.in_use = "Y";
+    a.description = "Lakeside Field";
+    a.icao_id = "ZZQA";
+    a.atis = "121.5";
+    a.elevation = 199;  // feet
+    a.latitude = "N46d21m10.0000";
+    a.longitude = "W072d40m45.5000";
+    test::put_runway_ends(a, {{"N46d20m40.0000", "W072d40m45.5000", 50, 5}, {"N46d21m40.0000", "W072d40m45.5000", 230, 23}},
+                          199);
+    return table;
+}
+
+std::vector<finding> of_rule(const airport_table& table, const std::string& rule)
+{
+    std::vector<finding> found;
+    for (const finding& f : check_project(table))
+        if (f.rule == rule)
+            found.push_back(f);
+    return found;
+}
+
+TEST(ProjectChecks, TheCleanProjectHasNoFinding)
+{
+    EXPECT_TRUE(check_project(clean_project()).empty());
+}
+
+TEST(ProjectChecks, EachRuleJustPastAndJustInsideItsLimit)
+{
+    using change = std::function<void(airport_table&)>;
+    auto second_airport = [](airport_table& t, const char* lat, const char* icao) {
+        t.airport(2) = t.airport(1);
+        t.airport(2).latitude = lat;
+        t.airport(2).icao_id = icao;
+        t.airport(2).description = "Second Field";
+    };
+    struct row {
+        const char* rule;
+        severity expected_severity;
+        int airport;
+        int runway;
+        change past;            // trips the rule
+        change inside;          // just inside the limit
+        const char* message;    // of the finding past the limit
+    };
+    const row rows[] = {
+        {"zero-position", severity::error, 1, 0,
+         [](airport_table& t) { t.airport(1).latitude = "N00d00m00.0000"; t.airport(1).longitude = "W000d00m00.0000"; },
+         [](airport_table& t) { t.airport(1).latitude = "N00d00m00.0001"; t.airport(1).longitude = "W000d00m00.0000"; },
+         "the airport is still at N00d00m00.0000 W000d00m00.0000"},
+        {"duplicate-icao", severity::error, 2, 0, [&](airport_table& t) { second_airport(t, "S10d00m00.0000", "ZZQA"); },
+         [&](airport_table& t) { second_airport(t, "S10d00m00.0000", "ZZQB"); }, "ICAO ID ZZQA is also that of A01"},
+        // 5'30" of latitude at 46 degrees are 10.19 km, 5'15" are 9.73 km.
+        {"far-setup-location", severity::error, 1, 2,
+         [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d26m40.0000"; },
+         [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d26m25.0000"; },
+         "runway 23 is 10.19 km from the airport's reference position, more than 10 km"},
+        {"no-runways", severity::warning, 1, 0,
+         [](airport_table& t) { t.airport(1).runway(1) = {}; t.airport(1).runway(2) = {}; },
+         [](airport_table& t) { t.airport(1).runway(2) = {}; }, "no setup location: Lakeside Field"},
+        {"heading-number", severity::warning, 1, 1, [](airport_table& t) { t.airport(1).runway(1).heading = 80.5; },
+         [](airport_table& t) { t.airport(1).runway(1).heading = 79.5; },
+         "runway 05 stands for 50 degrees, its heading is 80.5 (30.5 degrees apart, more than 30)"},
+        {"reciprocal-ends", severity::warning, 1, 1, [](airport_table& t) { t.airport(1).runway(2).heading = 240.5; },
+         [](airport_table& t) { t.airport(1).runway(2).heading = 239.5; },
+         "ends 05 and 23 (R02) are 10.5 degrees from opposite, more than 10"},
+        // 0.0930" of latitude are 2.87 m, 0.1010" are 3.12 m.
+        {"same-position", severity::warning, 1, 2,
+         [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d20m40.0930"; },
+         [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d20m40.1010"; },
+         "runway 23 is 2.87 m from R01, less than 3 m"},
+        // 31.7" of latitude are 979 m, 33.1" are 1022 m.
+        {"duplicate-airport", severity::warning, 2, 0, [&](airport_table& t) { second_airport(t, "N46d21m41.7000", "ZZQB"); },
+         [&](airport_table& t) { second_airport(t, "N46d21m43.1000", "ZZQB"); },
+         "979 m from A01 (Lakeside Field), less than 1 km"},
+        // The airport lies at 199 ft, 60.66 m.
+        {"elevation-step", severity::warning, 1, 1,
+         [](airport_table& t) { t.airport(1).runway(1).elev_unit = "0"; t.airport(1).runway(1).elevation = 361; },
+         [](airport_table& t) { t.airport(1).runway(1).elev_unit = "0"; t.airport(1).runway(1).elevation = 360; },
+         "runway 05 lies 300 m above or below the airport, more than 300 m"},
+        {"atis-range", severity::warning, 1, 0, [](airport_table& t) { t.airport(1).atis = "137.01"; },
+         [](airport_table& t) { t.airport(1).atis = "137.00"; }, "ATIS 137.01 lies outside 118.00 to 137.00 MHz"},
+        {"no-icao", severity::note, 1, 0, [](airport_table& t) { t.airport(1).icao_id = ""; },
+         [](airport_table& t) { t.airport(1).icao_id = "Z"; }, "no ICAO ID"},
+    };
+    for (const row& r : rows) {
+        airport_table past = clean_project();
+        r.past(past);
+        const std::vector<finding> found = of_rule(past, r.rule);
+        ASSERT_EQ(found.size(), 1U) << r.rule;
+        EXPECT_EQ(found[0], (finding{r.expected_severity, r.airport, r.runway, r.rule, r.message})) << r.rule << ": "
+                                                                                                     << found[0].message;
+        airport_table inside = clean_project();
+        r.inside(inside);
+        EXPECT_TRUE(of_rule(inside, r.rule).empty()) << r.rule << " just inside its limit";
+    }
+}
+
+TEST(ProjectChecks, HelipadsHaveNoRunwayNumberRules)
+{
+    airport_table table = clean_project();
+    table.airport(1).runway(1).runway_type = "4";
+    table.airport(1).runway(1).heading = 140;  // far from 050 and from opposite of 23
+    EXPECT_TRUE(of_rule(table, "heading-number").empty());
+    EXPECT_TRUE(of_rule(table, "reciprocal-ends").empty());
+}
+
+TEST(ProjectChecks, LeftEndsFaceRightEnds)
+{
+    airport_table table = clean_project();
+    table.airport(1).runway(1).runway_type = "1";  // 05L
+    table.airport(1).runway(2).runway_type = "2";  // 23R
+    table.airport(1).runway(2).heading = 245;
+    const std::vector<finding> found = of_rule(table, "reciprocal-ends");
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].message, "ends 05L and 23R (R02) are 15.0 degrees from opposite, more than 10");
+    table.airport(1).runway(2).runway_type = "1";  // 05L and 23L are no pair
+    EXPECT_TRUE(of_rule(table, "reciprocal-ends").empty());
+}
+
+TEST(ProjectChecks, FindingLines)
+{
+    EXPECT_EQ(finding_line({severity::warning, 3, 5, "heading-number", "x"}), "warning A03 R05 heading-number x");
+    EXPECT_EQ(finding_line({severity::note, 12, 0, "no-icao", "no ICAO ID"}), "note A12 -- no-icao no ICAO ID");
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(ProjectChecks, ARealAirportPassesClean)
+{
+    // Belfast International (EGAA), 268 ft, and the two thresholds of its
+    // runway 17/35 as a published sector file gives them; the true headings
+    // are the bearings between the thresholds on the sphere (162.0, 342.0).
+    airport_table table;
+    airport_entry& a = table.airport(1);
+    a.in_use = "Y";
+    a.description = "Belfast International";
+    a.icao_id = "EGAA";
+    a.elevation = 268;
+    a.latitude = "N54d39m27.0000";
+    a.longitude = "W006d12m57.0000";
+    test::put_runway_ends(
+        a, {{"N54d39m28.5200", "W006d13m43.0400", 162.0, 17}, {"N54d38m33.1900", "W006d13m11.9600", 342.0, 35}}, 268);
+    EXPECT_TRUE(check_project(table).empty());
+}
+
+}  // namespace
+}  // namespace zeb

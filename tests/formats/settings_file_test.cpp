@@ -1,0 +1,95 @@
+#include "formats/settings_file.h"
+#include "platform/file_io.h"
+#include "edit/session.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+TEST(SettingsFile, ParsesLines)
+{
+    struct row { const char* bytes; settings expected; };
+    const row rows[] = {
+        {"0 \r\n1 \r\n2Scenery made by me\r\n", {" ", " ", "Scenery made by me"}},
+        {"2My credits\r\n0C:\\FS\r\n", {"C:\\FS", "", "My credits"}},
+        {"1\r\nXignored\r\n\r\n0a\r\n", {"a", "", ""}},
+        {"0first\r\n0second\r\n", {"second", "", ""}},
+        {"0cr only\r1lf only\n2last", {"cr only", "lf only", "last"}},
+        {"0  blanks kept  \r\n", {"  blanks kept  ", "", ""}},
+        {"", {"", "", ""}},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(parse_settings(r.bytes), r.expected) << r.bytes;
+}
+
+TEST(SettingsFile, WritesThreeLines)
+{
+    test::temp_folder folder;
+    write_settings_file(folder / "zeb.ini", {"/fs", " ", ""});
+    EXPECT_EQ(test::file_bytes(folder / "zeb.ini"), "0/fs\r\n1 \r\n2\r\n");
+}
+
+TEST(SettingsFile, FirstStartCreatesDefaultsButKeepsSettingsEmpty)
+{
+    test::temp_folder folder;
+    const startup_settings first = read_settings_at_startup(folder.path());
+    EXPECT_TRUE(first.created);
+    EXPECT_FALSE(first.error);
+    EXPECT_EQ(first.values, settings{});
+    EXPECT_EQ(test::file_bytes(folder / "zeb.ini"), "0 \r\n1 \r\n2Scenery made by me\r\n");
+
+    const startup_settings second = read_settings_at_startup(folder.path());
+    EXPECT_FALSE(second.created);
+    EXPECT_EQ(second.values, (settings{" ", " ", "Scenery made by me"}));
+}
+
+TEST(SettingsFile, EmptyFileAndFailures)
+{
+    test::temp_folder folder;
+    folder.write("zeb.ini", "");
+    const startup_settings empty = read_settings_at_startup(folder.path());
+    EXPECT_FALSE(empty.error);
+    EXPECT_EQ(empty.values, settings{});
+
+    test::temp_folder unreadable;
+    fs::create_directory(unreadable / "zeb.ini");
+    const startup_settings failed = read_settings_at_startup(unreadable.path());
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->number(), 75);
+
+    const startup_settings no_folder = read_settings_at_startup(folder / "missing");
+    ASSERT_TRUE(no_folder.error);
+    EXPECT_EQ(no_folder.error->number(), 76);
+}
+
+TEST(Killl, LeavesNoSourceFile)
+{
+    test::temp_folder folder;
+    session s(folder.path());
+    folder.write("temp.&&&", "stale");
+    killl(s);
+    EXPECT_FALSE(fs::exists(folder / "temp.&&&"));
+    killl(s);
+    EXPECT_FALSE(fs::exists(folder / "temp.&&&"));
+    session nowhere(folder / "missing");
+    killl(nowhere);
+}
+
+TEST(Killl, RemovesALinkWithoutWritingThroughIt)
+{
+    test::temp_folder folder;
+    session s(folder.path());
+    s.settings.credits = "someone";
+    const fs::path victim = folder.write("victim.txt", "precious");
+    fs::create_symlink(victim, folder / "temp.&&&");
+    killl(s);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "temp.&&&")));
+    EXPECT_EQ(test::file_bytes(victim), "precious");
+}
+
+}  // namespace
+}  // namespace zeb

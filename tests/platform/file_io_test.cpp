@@ -1,0 +1,176 @@
+#include "base/failure.h"
+#include "platform/file_io.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+int failure_of_read(const fs::path& path)
+{
+    try {
+        read_whole_file(path);
+    } catch (const failure& f) {
+        return f.number();
+    }
+    return 0;
+}
+
+TEST(FileIo, ReadFailuresAreNumbered)
+{
+    test::temp_folder folder;
+    fs::create_directory(folder / "sub");
+    EXPECT_EQ(failure_of_read(folder / "missing.ZEB"), 53);
+    EXPECT_EQ(failure_of_read(folder / "nofolder" / "missing.ZEB"), 76);
+    EXPECT_EQ(failure_of_read(""), 52);
+    EXPECT_EQ(failure_of_read(folder / "sub"), 75);
+}
+
+std::vector<std::string> names_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileIo, WriteReplacesWhole)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / "A.ZEB";
+    write_whole_file(path, "first version, rather long");
+    write_whole_file(path, "second");
+    EXPECT_EQ(test::file_bytes(path), "second");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"A.ZEB"});  // no temporary file left
+}
+
+TEST(FileIo, FailedWriteKeepsThePreviousFile)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / "A.ZEB";
+    write_whole_file(path, "good");
+    {
+        // A file size limit makes the write of the new content fail, also as root.
+        const test::file_size_limit limit(8);
+        try {
+            write_whole_file(path, "new content, longer than the limit");
+            FAIL() << "the write should fail";
+        } catch (const failure& f) {
+            EXPECT_EQ(f.number(), 75);
+        }
+    }
+    EXPECT_EQ(test::file_bytes(path), "good");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"A.ZEB"});
+}
+
+TEST(FileIo, ALinkKeepsItsPlaceAndItsFileIsReplaced)
+{
+    test::temp_folder folder;
+    fs::create_directory(folder / "real");
+    const fs::path real = folder.write("real/A.ZEB", "old");
+    fs::create_symlink(real, folder / "A.ZEB");
+    write_whole_file(folder / "A.ZEB", "new");
+    EXPECT_TRUE(fs::is_symlink(folder / "A.ZEB"));
+    EXPECT_EQ(test::file_bytes(real), "new");
+    EXPECT_EQ(names_in(folder / "real"), std::vector<std::string>{"A.ZEB"});
+}
+
+TEST(FileIo, ReplacedFileKeepsItsPermissionBits)
+{
+    test::temp_folder folder;
+    const fs::path path = folder.write("A.ZEB", "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    write_whole_file(path, "new");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    write_whole_file(folder / "B.ZEB", "fresh");
+    EXPECT_NE(fs::status(folder / "B.ZEB").permissions() & fs::perms::owner_read, fs::perms::none);
+}
+
+TEST(FileIo, TargetsThatAreNoRegularFileAreRefused)
+{
+    test::temp_folder folder;
+    const fs::path fifo = folder / "pipe.bgl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder / "dir.bgl");
+    for (const fs::path& target : {fifo, folder / "dir.bgl", fs::path("/dev/null")}) {
+        try {
+            write_whole_file(target, "x");
+            FAIL() << target;
+        } catch (const failure& f) {
+            EXPECT_EQ(f.number(), 75);
+            EXPECT_EQ(f.detail(), target.string() + " is not a regular file");
+            EXPECT_NE(report_error_text(f).find(" is not a regular file\r\nNumber: 75"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(folder / "dir.bgl"));
+}
+
+TEST(FileIo, LeftoversOfAKilledWriteGoButNotAWriteInProgress)
+{
+    test::temp_folder folder;
+    const fs::path old_leftover = folder.write(".A.ZEB.zebtmp-abc123", "half");
+    const fs::path fresh = folder.write(".A.ZEB.zebtmp-def456", "being written");
+    const fs::path other = folder.write(".B.ZEB.zebtmp-abc123", "another target's");
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(old_leftover, long_ago);
+    fs::last_write_time(other, long_ago);
+    write_whole_file(folder / "A.ZEB", "new");
+    EXPECT_FALSE(fs::exists(old_leftover));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(is_temporary_of(fresh, folder / "A.ZEB"));
+    EXPECT_FALSE(is_temporary_of(other, folder / "A.ZEB"));
+}
+
+TEST(FileIo, ReadOnlyFileIsNotReplaced)
+{
+    test::temp_folder folder;
+    const fs::path path = folder.write("zeb.ini", "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        write_whole_file(path, "new");
+        FAIL();
+    } catch (const failure& f) {
+        EXPECT_EQ(f.number(), 75);
+    }
+    EXPECT_EQ(test::file_bytes(path), "old");
+}
+
+TEST(FileIo, WriteIntoAMissingFolder)
+{
+    test::temp_folder folder;
+    try {
+        write_whole_file(folder / "none" / "A.ZEB", "x");
+        FAIL();
+    } catch (const failure& f) {
+        EXPECT_EQ(f.number(), 76);
+    }
+}
+
+TEST(FileIo, RemoveFile)
+{
+    test::temp_folder folder;
+    const fs::path path = folder.write("x.log", "x");
+    remove_file(path);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_NO_THROW(remove_file(path));
+}
+
+TEST(Failure, ReportErrorText)
+{
+    EXPECT_EQ(report_error_text(failure(53)), "The following Error occurred:\r\n\r\nFile not found\r\nNumber: 53");
+    EXPECT_EQ(failure(9).description(), "Subscript out of range");
+}
+
+}  // namespace
+}  // namespace zeb

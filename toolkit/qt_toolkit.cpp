@@ -1,0 +1,139 @@
+#include "toolkit/qt_toolkit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace zeb {
+namespace {
+
+QMessageBox::Icon qt_icon(box_icon icon)
+{
+    switch (icon) {
+    case box_icon::information: return QMessageBox::Information;
+    case box_icon::exclamation: return QMessageBox::Warning;
+    case box_icon::question: return QMessageBox::Question;
+    case box_icon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Qt's filter text: the description, then the patterns it lists.
+QString qt_filter(const file_dialog_setup& setup)
+{
+    return setup.filter_description + " (" + setup.patterns.join(' ') + ")";
+}
+
+std::optional<chosen_file> run_file_dialog(QWidget* owner, const file_dialog_setup& setup, bool save)
+{
+    QFileDialog dialog(owner, setup.title, setup.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qt_filter(setup));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.overwrite_prompt);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!setup.default_suffix.isEmpty())
+        dialog.setDefaultSuffix(setup.default_suffix);
+    if (!setup.proposed_name.isEmpty())
+        dialog.selectFile(setup.proposed_name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    return chosen_file{path, QFileInfo(path).fileName()};
+}
+
+}  // namespace
+
+box_answer qt_toolkit::message_box(QWidget* owner, const message_request& request)
+{
+    QString text = request.text;
+    text.replace("\r\n", "\n");
+    QMessageBox box(qt_icon(request.icon), request.caption, text, QMessageBox::NoButton, owner);
+    if (request.buttons == box_buttons::yes_no) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(request.yes_is_default ? QMessageBox::Yes : QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    // The busy pointer never covers a question.
+    const bool was_busy = busy_depth_ > 0;
+    if (was_busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int pressed = box.exec();
+    if (was_busy)
+        QApplication::restoreOverrideCursor();
+    if (request.buttons == box_buttons::ok)
+        return box_answer::ok;
+    return pressed == QMessageBox::Yes ? box_answer::yes : box_answer::no;
+}
+
+void qt_toolkit::beep()
+{
+    QApplication::beep();
+}
+
+void qt_toolkit::set_busy_pointer(bool busy)
+{
+    if (busy) {
+        if (busy_depth_++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busy_depth_ > 0 && --busy_depth_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+std::optional<chosen_file> qt_toolkit::open_file(QWidget* owner, const file_dialog_setup& setup)
+{
+    return run_file_dialog(owner, setup, false);
+}
+
+std::optional<chosen_file> qt_toolkit::save_file(QWidget* owner, const file_dialog_setup& setup)
+{
+    return run_file_dialog(owner, setup, true);
+}
+
+std::optional<QString> qt_toolkit::choose_folder(QWidget* owner, const QString& title, const QString& start)
+{
+    const QString folder = QFileDialog::getExistingDirectory(owner, title, start);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+int qt_toolkit::show_modal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+bool qt_toolkit::start_program(const QString& program, const QStringList& arguments)
+{
+    // Wrappers such as xdg-open or a browser handing over to its running
+    // window end quickly; their exit status tells whether the page opened.
+    // A program still running after the short wait is left to run on: its
+    // QProcess is let go, so quitting this program does not end it.
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    constexpr int quick_end_ms = 1500;
+    if (process->waitForFinished(quick_end_ms)) {
+        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return ok;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+}
+
+}  // namespace zeb

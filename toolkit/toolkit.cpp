@@ -1,0 +1,17 @@
+#include "toolkit/toolkit.h"
+
+#include "base/cp1252.h"
+
+namespace zeb {
+
+QString from_cp1252(const std::string& text)
+{
+    return QString::fromStdString(cp1252_to_utf8(text));
+}
+
+std::string to_cp1252(const QString& text)
+{
+    return utf8_to_cp1252(text.toStdString());
+}
+
+}  // namespace zeb

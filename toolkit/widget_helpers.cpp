@@ -1,0 +1,232 @@
+#include "toolkit/widget_helpers.h"
+
+#include "toolkit/toolkit.h"
+#include "model/airport_table.h"
+#include "base/numbers.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace zeb {
+namespace {
+
+constexpr const char* minimum_widths_property = "zeb_minimum_widths";
+
+}  // namespace
+
+int twips_to_pixels(int twips, const QWidget* widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return twips * dpi / 1440;
+}
+
+QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headings,
+                             std::initializer_list<int> twips, std::initializer_list<int> position_columns)
+{
+    auto* grid = new QTableWidget(rows, static_cast<int>(headings.size()), parent);
+    grid->setObjectName("Grid1");
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->setCornerButtonEnabled(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->verticalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setHorizontalHeaderLabels(headings);
+    QStringList numbers;
+    for (int r = 1; r <= rows; ++r)
+        numbers << QString::fromStdString(zero_padded(r, 2));
+    grid->setVerticalHeaderLabels(numbers);
+
+    auto width = twips.begin();
+    grid->verticalHeader()->setFixedWidth(std::max(twips_to_pixels(*width, parent), 24));
+    for (int c = 0; ++width != twips.end(); ++c)
+        grid->setColumnWidth(c, twips_to_pixels(*width, parent));
+    // The position columns never cut their texts.
+    const int position_width = grid->fontMetrics().horizontalAdvance(zero_longitude) + 16;
+    for (const int c : position_columns)
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), position_width));
+    QList<int> minimums;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        minimums << grid->columnWidth(c);
+    grid->setProperty(minimum_widths_property, QVariant::fromValue(minimums));
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    fit_slot_columns(grid);
+
+    auto* corner = new QLabel("No", grid);
+    corner->setObjectName("Grid1_corner");
+    corner->setAlignment(Qt::AlignCenter);
+    corner->setGeometry(grid->frameWidth(), grid->frameWidth(), grid->verticalHeader()->width(),
+                        grid->horizontalHeader()->sizeHint().height());
+    return grid;
+}
+
+void fit_slot_columns(QTableWidget* grid)
+{
+    const QList<int> minimums = grid->property(minimum_widths_property).value<QList<int>>();
+    const QFontMetrics cells = grid->fontMetrics();
+    const QFontMetrics heads = grid->horizontalHeader()->fontMetrics();
+    const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 12;
+    // The last column stretches to the edge; it keeps what it has.
+    for (int c = 0; c + 1 < grid->columnCount(); ++c) {
+        int wanted = c < minimums.size() ? minimums[c] : 0;
+        if (const QTableWidgetItem* head = grid->horizontalHeaderItem(c))
+            wanted = std::max(wanted, heads.horizontalAdvance(head->text()) + padding);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid->item(r, c); item && !item->text().isEmpty())
+                wanted = std::max(wanted, cells.horizontalAdvance(item->text()) + padding);
+        if (grid->columnWidth(c) < wanted)
+            grid->setColumnWidth(c, wanted);
+    }
+}
+
+void set_tab_chain(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* before = nullptr;
+    for (QWidget* w : widgets) {
+        if (before)
+            QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
+void move_on_screen(QWidget& window, QPoint at)
+{
+    if (const QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = window.frameGeometry().size().expandedTo(window.size());
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.x() + area.width() - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.y() + area.height() - size.height())));
+    }
+    window.move(at);
+}
+
+void place_over(QWidget& window, const QWidget& opener)
+{
+    const QRect over = opener.frameGeometry();
+    move_on_screen(window, over.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void watch_typing(QWidget* window, bool& typed)
+{
+    bool* flag = &typed;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        QObject::connect(edit, &QLineEdit::textEdited, window, [flag] { *flag = true; });
+    for (QComboBox* list : window->findChildren<QComboBox*>())
+        QObject::connect(list, &QComboBox::activated, window, [flag] { *flag = true; });
+}
+
+bool press_focused_button(QWidget* window, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    if (!button || !button->isEnabled() || !button->isVisible())
+        return false;
+    button->click();
+    return true;
+}
+
+bool take_editor_key(QDialog& editor, toolkit& tk, bool typed, const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Escape) {
+        if (!typed
+            || tk.message_box(&editor, {"Work has not been saved\r\nDo you want to continue?", editor.windowTitle(),
+                                        box_buttons::yes_no, box_icon::question, true})
+                == box_answer::yes)
+            editor.reject();
+        return true;
+    }
+    return press_focused_button(&editor, key);
+}
+
+mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,
+                               const QString& second, std::function<void(int)> clicked)
+{
+    auto* frame = new QGroupBox("Mode", parent);
+    frame->setObjectName(frame_name);
+    auto* layout = new QHBoxLayout(frame);
+    auto* one = new QRadioButton(first, frame);
+    one->setObjectName("rm(1)");
+    auto* two = new QRadioButton(second, frame);
+    two->setObjectName("rm(2)");
+    one->setChecked(true);
+    layout->addWidget(one);
+    layout->addWidget(two);
+    QObject::connect(one, &QRadioButton::clicked, frame, [clicked] { clicked(1); });
+    QObject::connect(two, &QRadioButton::clicked, frame, [clicked] { clicked(2); });
+    return {frame, one, two};
+}
+
+std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObject* watcher, const QString& name,
+                                       const QStringList& labels, int unit_at, QComboBox* unit)
+{
+    std::vector<QLineEdit*> boxes(static_cast<std::size_t>(labels.size()) + 1, nullptr);
+    for (int i = 1; i <= labels.size(); ++i) {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QString("%1(%2)").arg(name).arg(i));
+        edit->installEventFilter(watcher);
+        boxes[static_cast<std::size_t>(i)] = edit;
+        if (i == unit_at) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            row->addWidget(unit);
+            form->addRow(labels[i - 1], row);
+        } else {
+            form->addRow(labels[i - 1], edit);
+        }
+    }
+    return boxes;
+}
+
+box_event classify_box_event(const QEvent* event, bool busy)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return enter && !busy ? box_event::enter : box_event::other;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // A message box or another window taking the focus is no leaving.
+        const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            return box_event::left;
+    }
+    return box_event::other;
+}
+
+bool confirm_erase(toolkit& tk, QWidget* owner, int sequence)
+{
+    return tk.message_box(owner, {"Do you want to erase sequence " + from_cp1252(number_text(sequence)),
+                                  "Erase a runway sequence", box_buttons::yes_no, box_icon::question, false})
+        == box_answer::yes;
+}
+
+QComboBox* make_unit_list(QWidget* parent, const QString& name)
+{
+    auto* unit = new QComboBox(parent);
+    unit->setObjectName(name);
+    unit->addItems({"Meters", "Feet"});
+    return unit;
+}
+
+}  // namespace zeb
