@@ -167,7 +167,7 @@ void main_window::save_file_command()
         const QString target = save_target(chosen->path, title);
         if (target != chosen->path && QFileInfo::exists(target)) {
             const message_request question{QFileInfo(target).fileName() + " already exists.\r\nDo you want to replace it?",
-                                           "Save airport file", box_buttons::yes_no, box_icon::question, false};
+                                           "Save airport file", box_buttons::yes_no, message_icon::question, false};
             if (tk_.message_box(this, question) != box_answer::yes)
                 continue;
         }
@@ -220,7 +220,7 @@ void main_window::import_airport_command()
             text += chosen->left_out.empty() ? " Changed:" : "\r\nChanged:";
         for (const std::string& item : chosen->changed)
             text += "\r\n- " + from_cp1252(item);
-        tk_.tell(this, text, "Import airport", box_icon::information);
+        tk_.tell(this, text, "Import airport", message_icon::information);
     }
     session_.current_airport = static_cast<std::int16_t>(slot);
     emit airport_editor_wanted();
@@ -272,11 +272,9 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         name_list_->addItem(from_cp1252(name));
     for (const std::string& warning : outcome.warning_list)
         warning_list_->addItem(from_cp1252(warning));
-    static const box_icon icons[] = {box_icon::none, box_icon::information, box_icon::exclamation,
-                                     box_icon::question};
     for (const save_message& m : outcome.messages)
         tk_.tell(this, from_cp1252(m.text), m.caption.empty() ? program_title : from_cp1252(m.caption),
-                 icons[static_cast<int>(m.icon)]);
+                 m.icon);
     if (outcome.started && warning_list_->count() > 0) {
         place_warning_panel();
         warning_->setEnabled(true);
@@ -291,7 +289,7 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
                                           "see the findings?")
                                       .arg(errors)
                                       .arg(errors == 1 ? "" : "s"),
-                                  "Check project", box_buttons::yes_no, box_icon::question, true})
+                                  "Check project", box_buttons::yes_no, message_icon::question, true})
                == box_answer::yes)
         check_project_command();
 }

@@ -90,10 +90,10 @@ void open_help(main_window& owner)
     const std::optional<QStringList> browser = html_browser_command(index);
     if (browser) {
         if (!owner.kit().start_program(browser->front(), browser->mid(1)))
-            owner.kit().tell(&owner, "Web Page not Opened", "Loading help Failed", box_icon::exclamation);
+            owner.kit().tell(&owner, "Web Page not Opened", "Loading help Failed", message_icon::exclamation);
     } else {
         owner.kit().tell(&owner, "Could not find associated Browser",
-                         "Browser Not Found, help is available in HTML format only", box_icon::exclamation);
+                         "Browser Not Found, help is available in HTML format only", message_icon::exclamation);
     }
     remove_file_quietly(probe);
 }

@@ -243,7 +243,7 @@ bool main_window::may_drop_work(const QString& caption)
     if (!session_.dirty)
         return true;
     return tk_.message_box(this, {"Work has not been saved\r\nDo you want to continue?", caption,
-                                  box_buttons::yes_no, box_icon::question, true})
+                                  box_buttons::yes_no, message_icon::question, true})
         == box_answer::yes;
 }
 

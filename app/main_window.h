@@ -37,7 +37,7 @@ public:
     void clear_all();
     // Shows a failure in the general error box.
     void report_error(const failure& f);
-    // Makes sure no scenery source is left in the program folder.
+    // Makes sure no scenery source is left in the work folder.
     void killl();
 
     // The file commands of the "&File" menu.

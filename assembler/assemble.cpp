@@ -7,6 +7,7 @@
 #include "assembler/source_parser.h"
 #include "base/failure.h"
 #include "platform/file_io.h"
+#include "platform/program_folders.h"
 
 #include <new>
 #include <optional>
@@ -131,7 +132,7 @@ int run_scasm(const std::vector<std::string>& all_args, const fs::path& log_fold
     const assemble_outcome outcome = assemble_file(files[0], files[1]);
     bool log_written = true;
     if (with_log) {
-        const fs::path log = named_log ? *named_log : log_folder / "scaerror.log";
+        const fs::path log = named_log ? *named_log : log_folder / program_folders::log_name;
         try {
             write_whole_file(log, log_text(outcome));
         } catch (const failure& f) {

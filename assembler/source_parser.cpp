@@ -2,6 +2,7 @@
 
 #include "base/field_rules.h"
 #include "base/number_scanner.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <array>
@@ -15,14 +16,6 @@
 
 namespace zeb::scasm {
 namespace {
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool is_blank(char c)
 {
@@ -108,7 +101,7 @@ std::optional<double> coordinate(std::string_view text, axis which, std::string&
     };
     double sign = 1;
     if (!text.empty()) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+        const char c = ascii_upper(text.front());
         const bool lat_letter = c == 'N' || c == 'S';
         const bool lon_letter = c == 'E' || c == 'W';
         if (lat_letter || lon_letter) {
@@ -340,9 +333,7 @@ bool parser::next_command(command& c)
         error(c, "unexpected character");
     }
     c.name.assign(text_.substr(start, at_ - start));
-    c.key.assign(c.name);
-    for (char& ch : c.key)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    c.key = ascii_lowered(c.name);
     // Blanks may stand between the keyword and its parenthesis.
     std::size_t look = at_;
     while (look < text_.size() && is_blank(text_[look]))
@@ -694,7 +685,7 @@ void parser::frequency(command& c)
     if (!frequency_range.holds(static_cast<double>(*value) / 10000.0))
         return error(c, "frequency out of range (108.000 to 137.000 MHz): " + std::string(c.parameters[0]));
     std::uint32_t kind = 0;
-    if (lower(c.parameters[1]) == "atis") {
+    if (ascii_lowered(c.parameters[1]) == "atis") {
         kind = 1;
     } else if (const auto k = whole_number(c.parameters[1]); k && *k >= 0 && *k <= 0xFFFF) {
         kind = static_cast<std::uint32_t>(*k);
@@ -767,7 +758,7 @@ void parser::plain_name_entry(command& c)
     };
     std::uint32_t kind = 0;
     for (const auto& [word, code] : kinds)
-        if (lower(c.parameters[0]) == word)
+        if (ascii_lowered(c.parameters[0]) == word)
             kind = code;
     if (kind == 0)
         return error(c, "unknown name kind \"" + std::string(c.parameters[0]) + "\"");

@@ -3,6 +3,7 @@
 #include "base/field_rules.h"
 #include "geo/geodesy.h"
 #include "base/numbers.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,15 +41,12 @@ bool at_zero(const geo_position& p)
 
 std::string upper_trimmed(std::string_view text)
 {
-    std::string out(trim_blanks(text));
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return ascii_uppered(trim_blanks(text));
 }
 
 bool is_helipad(const runway_entry& r)
 {
-    return r.runway_type.str() == "4";
+    return r.runway_type.str() == runway_types::helipad;
 }
 
 class checker {

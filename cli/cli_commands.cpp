@@ -11,6 +11,7 @@
 #include "formats/dat_reader.h"
 #include "scenery/save_pipeline.h"
 #include "scenery/scasm_source.h"
+#include "base/text.h"
 
 #include <cctype>
 #include <cstdio>
@@ -112,13 +113,6 @@ bool load_project(session& s, const std::string& file, std::ostream& err)
     }
 }
 
-std::string upper_case(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The build steps of a save, without windows: prints the warning list and
 // the messages a save would show; succeeds only when the compile did.
 int build(session& s, const command_line& line, std::ostream& out, std::ostream& err)
@@ -128,7 +122,7 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
         s.settings.scenery_folder = scenery->second;
     if (const auto credits = line.options.find("credits"); credits != line.options.end())
         s.settings.credits = utf8_to_cp1252(credits->second);
-    const std::string title = upper_case(fs::path(line.file).filename().string());
+    const std::string title = ascii_uppered(fs::path(line.file).filename().string());
     // The BGL takes its name from the project's: NAME.ZEB gives NAME.bgl.
     if (title.size() <= 4 || title.substr(title.size() - 4) != ".ZEB" || title.front() == '.') {
         err << "zebrune-cli: " << line.file << " is no project file name: NAME.ZEB expected\n";

@@ -45,10 +45,10 @@ public:
     void erase_airport(int k) { table.erase_airport(k); }
     void erase_runway(int a, int k) { table.erase_runway(a, k); }
 
-    std::filesystem::path source_path() const { return folders.work / "temp.&&&"; }
+    std::filesystem::path source_path() const { return folders.work / program_folders::source_name; }
     // The log the assembler writes when it is run by hand; a save names a
     // log of its own for each run.
-    std::filesystem::path log_path() const { return folders.work / "scaerror.log"; }
+    std::filesystem::path log_path() const { return folders.work / program_folders::log_name; }
     std::filesystem::path settings_path() const { return folders.settings / settings_file_name; }
 };
 

@@ -152,12 +152,12 @@ void plan_view::show_airport(const airport_entry& airport, const std::vector<fin
         auto* dot = new QGraphicsEllipseItem(-4, -4, 8, 8, marker);
         dot->setBrush(colour_of(worst));
         dot->setPen(QPen(Qt::white, 1));
-        const double feet = rw.elev_unit.str() == "0" ? rw.elevation / metres_per_foot : rw.elevation;
+        const double feet = rw.elev_unit.str() == elevation_units::metres ? rw.elevation / metres_per_foot : rw.elevation;
         marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4 %5 (%6 ft)\nHeading %7")
                                .arg(QString::fromStdString(runway_designator(rw)), from_cp1252(rw.latitude.str()),
                                     from_cp1252(rw.longitude.str()))
                                .arg(rw.elevation)
-                               .arg(rw.elev_unit.str() == "0" ? "m" : "ft")
+                               .arg(rw.elev_unit.str() == elevation_units::metres ? "m" : "ft")
                                .arg(std::lround(feet))
                                .arg(from_cp1252(real_text(rw.heading)))
                            + notes);

@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "geo/coordinates.h"
 #include "base/numbers.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <array>
@@ -26,11 +27,8 @@ std::size_t find_from(std::string_view text, char c, std::size_t from)
 // Position (from 1) of the first "GEAR3" in any letter case, 0 when none.
 std::size_t find_gear3(std::string_view text)
 {
-    static constexpr std::string_view word = "GEAR3";
-    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-    });
-    return it == text.end() ? 0 : static_cast<std::size_t>(it - text.begin()) + 1;
+    const std::size_t at = find_ignoring_case(text, "GEAR3");
+    return at == std::string_view::npos ? 0 : at + 1;
 }
 
 dat_reading refused(std::string message, int number = 0)

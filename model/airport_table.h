@@ -15,6 +15,20 @@ inline constexpr int airport_slots = 75;
 inline constexpr int runway_slots = 14;
 inline constexpr int transfer_slot = 0;
 
+// The codes the one-character fields hold; the editors' lists show them in
+// this order.
+namespace elevation_units {
+inline constexpr const char* metres = "0";
+inline constexpr const char* feet = "1";
+}  // namespace elevation_units
+namespace runway_types {
+inline constexpr const char* normal = "0";
+inline constexpr const char* left = "1";
+inline constexpr const char* right = "2";
+inline constexpr const char* center = "3";
+inline constexpr const char* helipad = "4";
+}  // namespace runway_types
+
 inline constexpr const char* zero_latitude = "N00d00m00.0000";
 inline constexpr const char* zero_longitude = "W000d00m00.0000";
 
@@ -25,8 +39,8 @@ struct runway_entry {
     double heading = 0.0;
     std::int16_t runway_number = 0;
     fixed_text<1> in_use = "N";
-    fixed_text<1> elev_unit = "1";
-    fixed_text<1> runway_type = "0";
+    fixed_text<1> elev_unit = elevation_units::feet;
+    fixed_text<1> runway_type = runway_types::normal;
 
     bool used() const { return in_use.str() == "Y"; }
     friend bool operator==(const runway_entry&, const runway_entry&) = default;
@@ -37,7 +51,7 @@ struct airport_entry {
     fixed_text<14> latitude = zero_latitude;
     fixed_text<15> longitude = zero_longitude;
     fixed_text<1> in_use = "N";
-    fixed_text<1> elev_unit = "1";
+    fixed_text<1> elev_unit = elevation_units::feet;
     fixed_text<6> icao_id;
     std::int16_t elevation = 0;
     std::string region;

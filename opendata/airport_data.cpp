@@ -354,7 +354,7 @@ airport_data::import_result airport_data::import(std::size_t row) const
     if (icao.empty())
         icao = ident;
     a.icao_id = text(icao, "the ICAO ID");
-    a.elev_unit = "1";
+    a.elev_unit = elevation_units::feet;
     const number_field elevation = number_in(field(airports_, row, col_.elevation));
     if (elevation.state == number_field::absent)
         result.left_out.push_back("the airport's elevation (none given)");
@@ -417,7 +417,7 @@ airport_data::import_result airport_data::import(std::size_t row) const
             rw.in_use = "Y";
             rw.latitude = position_text(elat.value, true);
             rw.longitude = position_text(elon.value, false);
-            rw.elev_unit = "1";
+            rw.elev_unit = elevation_units::feet;
             rw.elevation = a.elevation;
             const number_field eelev = number_in(field(runways_, r, end.elev));
             if (eelev.state == number_field::not_a_number)
@@ -456,14 +456,14 @@ airport_data::import_result airport_data::import(std::size_t row) const
             int number = digits > 3 ? 999 : digits > 0 ? static_cast<int>(text_value(id.substr(0, digits))) : 0;
             const std::string_view letter = id.substr(digits);
             if (!id.empty() && (id.front() == 'H' || id.front() == 'h')) {
-                rw.runway_type = "4";
+                rw.runway_type = runway_types::helipad;
                 number = 0;
             } else if (letter == "L") {
-                rw.runway_type = "1";
+                rw.runway_type = runway_types::left;
             } else if (letter == "R") {
-                rw.runway_type = "2";
+                rw.runway_type = runway_types::right;
             } else if (letter == "C") {
-                rw.runway_type = "3";
+                rw.runway_type = runway_types::center;
             }
             if (number == 0) {
                 number = static_cast<int>(std::lround(heading / 10.0));

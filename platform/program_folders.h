@@ -22,7 +22,12 @@ struct program_folders {
     // Everything in one folder, as in a build tree.
     static program_folders beside(const std::filesystem::path& folder);
 
-    std::filesystem::path assembler() const { return program / "scasm"; }
+    // The fixed names of the program's own files.
+    static constexpr const char* assembler_name = "scasm";
+    static constexpr const char* source_name = "temp.&&&";
+    static constexpr const char* log_name = "scaerror.log";
+
+    std::filesystem::path assembler() const { return program / assembler_name; }
     std::filesystem::path help_index() const { return data / "help" / "zebindex.htm"; }
 };
 

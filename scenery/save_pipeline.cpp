@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "platform/run_shelled.h"
 #include "scenery/scasm_source.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,10 +39,8 @@ std::string failure_reasons(std::string_view log)
     std::string reasons;
     int count = 0;
     for_each_line(log, [&](std::string_view line) {
-        std::string lower(line);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (line.empty() || lower.find("compilation status:") != std::string::npos || count >= shown_lines)
+        if (line.empty() || find_ignoring_case(line, "compilation status:") != std::string_view::npos
+            || count >= shown_lines)
             return;
         ++count;
         reasons += "\r\n" + std::string(line.substr(0, shown_width));
@@ -53,10 +52,7 @@ bool holds_success_line(std::string_view log)
 {
     bool found = false;
     for_each_line(log, [&found](std::string_view line) {
-        std::string lower(line);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        found = found || lower.find("compilation status: ok") != std::string::npos;
+        found = found || find_ignoring_case(line, "compilation status: ok") != std::string_view::npos;
     });
     return found;
 }
@@ -128,8 +124,8 @@ build_outcome build_locked(const session& s, const std::string& filename, build_
     } remove_at_end{log};
 
     const std::string folder(trim_blanks(s.folders.program.string()));
-    const fs::path program = fs::path(command_path(folder)) / "scasm";
-    const fs::path source = fs::path(command_path(s.folders.work.string())) / "temp.&&&";
+    const fs::path program = fs::path(command_path(folder)) / program_folders::assembler_name;
+    const fs::path source = fs::path(command_path(s.folders.work.string())) / program_folders::source_name;
     outcome.bgl_path = bgl_path_for(s.settings.scenery_folder, filename);
     outcome.command_line = program.string() + " " + source.string() + " " + outcome.bgl_path.string() + " -l";
     if (outcome.command_line.size() < command_field_width)

@@ -3,6 +3,7 @@
 // the list of airports without runways. The windows and the command-line
 // companion share it; they show the messages it returns.
 
+#include "base/message_icon.h"
 #include "platform/folder_lock.h"
 #include "edit/session.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace zeb {
-
-enum class message_icon { none, information, exclamation, question };
 
 struct save_message {
     std::string text;

@@ -91,18 +91,29 @@ void append_number_text(std::string& out, long long value)
 // The elevation in metres, as fnmeters(m, unit, "M") gives it.
 void append_metres(std::string& out, std::int16_t m, std::string_view unit_used)
 {
-    const double v = unit_used == "1" ? round_to(m / feet_per_metre, 0) : m;
+    const double v = unit_used == elevation_units::feet ? round_to(m / feet_per_metre, 0) : m;
     out += ' ';
     append_number_text(out, static_cast<long long>(v));
     out += ' ';
+}
+
+// fnlat and fnlon appended to the source without a temporary text.
+void append_fnlat(std::string& out, std::string_view cara)
+{
+    append_colon_form(out, cara, 3);
+}
+
+void append_fnlon(std::string& out, std::string_view cara)
+{
+    append_colon_form(out, cara, 4);
 }
 
 // The position and elevation part of APLocation and SetupLoc.
 void append_position(std::string& out, std::string_view latitude, std::string_view longitude,
                      std::int16_t elevation, std::string_view unit)
 {
-    append_colon_form(out, latitude, 3);
-    append_colon_form(out, longitude, 4);
+    append_fnlat(out, latitude);
+    append_fnlon(out, longitude);
     append_metres(out, elevation, unit);
 }
 
@@ -111,14 +122,14 @@ void append_position(std::string& out, std::string_view latitude, std::string_vi
 std::string fnlat(std::string_view cara)
 {
     std::string out;
-    append_colon_form(out, cara, 3);
+    append_fnlat(out, cara);
     return out;
 }
 
 std::string fnlon(std::string_view cara)
 {
     std::string out;
-    append_colon_form(out, cara, 4);
+    append_fnlon(out, cara);
     return out;
 }
 

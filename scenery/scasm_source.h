@@ -40,8 +40,8 @@ struct scasm_source {
 
 scasm_source make_scasm_source(const airport_table& table, std::string_view credits);
 
-// Writes the source "temp.&&&" into the program folder whole and returns
-// the name list. Throws zeb::failure.
+// Writes the source into the session's work folder whole and returns the
+// name list. Throws zeb::failure.
 std::vector<std::string> write_scasm_source(const session& s);
 
 }  // namespace zeb

@@ -10,13 +10,13 @@
 namespace zeb {
 namespace {
 
-QMessageBox::Icon qt_icon(box_icon icon)
+QMessageBox::Icon qt_icon(message_icon icon)
 {
     switch (icon) {
-    case box_icon::information: return QMessageBox::Information;
-    case box_icon::exclamation: return QMessageBox::Warning;
-    case box_icon::question: return QMessageBox::Question;
-    case box_icon::none: break;
+    case message_icon::information: return QMessageBox::Information;
+    case message_icon::exclamation: return QMessageBox::Warning;
+    case message_icon::question: return QMessageBox::Question;
+    case message_icon::none: break;
     }
     return QMessageBox::NoIcon;
 }

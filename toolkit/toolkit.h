@@ -3,6 +3,8 @@
 // place: message boxes, the beep, the busy pointer, the file dialogs and
 // modal windows. The program uses the Qt implementation; tests script one.
 
+#include "base/message_icon.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,14 +18,13 @@ namespace zeb {
 inline const QString program_title = QStringLiteral("Zebrune v1.0");
 
 enum class box_buttons { ok, yes_no };
-enum class box_icon { none, information, exclamation, question };
 enum class box_answer { ok, yes, no };
 
 struct message_request {
     QString text;
     QString caption = program_title;
     box_buttons buttons = box_buttons::ok;
-    box_icon icon = box_icon::none;
+    message_icon icon = message_icon::none;
     bool yes_is_default = false;
 };
 
@@ -60,7 +61,7 @@ public:
 
     // A plain box with an OK button.
     void tell(QWidget* owner, const QString& text, const QString& caption = program_title,
-              box_icon icon = box_icon::none)
+              message_icon icon = message_icon::none)
     {
         message_box(owner, {text, caption, box_buttons::ok, icon, false});
     }

@@ -151,7 +151,7 @@ bool take_editor_key(QDialog& editor, toolkit& tk, bool typed, const QKeyEvent* 
     if (key->key() == Qt::Key_Escape) {
         if (!typed
             || tk.message_box(&editor, {"Work has not been saved\r\nDo you want to continue?", editor.windowTitle(),
-                                        box_buttons::yes_no, box_icon::question, true})
+                                        box_buttons::yes_no, message_icon::question, true})
                 == box_answer::yes)
             editor.reject();
         return true;
@@ -217,7 +217,7 @@ box_event classify_box_event(const QEvent* event, bool busy)
 bool confirm_erase(toolkit& tk, QWidget* owner, int sequence)
 {
     return tk.message_box(owner, {"Do you want to erase sequence " + from_cp1252(number_text(sequence)),
-                                  "Erase a runway sequence", box_buttons::yes_no, box_icon::question, false})
+                                  "Erase a runway sequence", box_buttons::yes_no, message_icon::question, false})
         == box_answer::yes;
 }
 

@@ -50,7 +50,7 @@ TEST(FileCommands, UnsavedWorkQuestion)
         f.trigger(r.command);
         EXPECT_EQ(f.tk.boxes.back().caption, r.caption);
         EXPECT_TRUE(f.tk.boxes.back().yes_is_default);
-        EXPECT_EQ(f.tk.boxes.back().icon, box_icon::question);
+        EXPECT_EQ(f.tk.boxes.back().icon, message_icon::question);
         EXPECT_TRUE(f.s.dirty);
         EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
         EXPECT_TRUE(f.window->isVisible());
@@ -168,7 +168,7 @@ TEST(FileCommands, AsksBeforeReplacingACaseVariant)
         f.trigger("&Save file");
         EXPECT_EQ(f.tk.boxes.front().caption, "Save airport file");
         EXPECT_EQ(f.tk.boxes.front().buttons, box_buttons::yes_no);
-        EXPECT_EQ(f.tk.boxes.front().icon, box_icon::question);
+        EXPECT_EQ(f.tk.boxes.front().icon, message_icon::question);
         EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB") == "old", answer == box_answer::no);
         EXPECT_FALSE(fs::exists(f.folder / "MyApt.zeb"));
     }
@@ -193,7 +193,7 @@ TEST(FileCommands, SaveWithoutASceneryFolderKeepsTheProjectAndBuildsNothing)
         f.tk.expect_box(r.message);
         f.trigger("&Save file");
         EXPECT_EQ(f.tk.boxes.size(), 1U);
-        EXPECT_EQ(f.tk.boxes.back().icon, box_icon::exclamation);
+        EXPECT_EQ(f.tk.boxes.back().icon, message_icon::exclamation);
         EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB"), test::crlf_joined(test::example_project_lines()));
         EXPECT_FALSE(fs::exists(f.folder / "ran.txt")) << "the assembler ran";
         EXPECT_FALSE(fs::exists("/MYAPT.bgl"));
@@ -236,7 +236,7 @@ TEST(FileCommands, SaveOutcomes)
             EXPECT_TRUE(f.tk.boxes[0].text.startsWith("Shelled process general error : "));
             EXPECT_EQ(f.tk.boxes[0].text.size(), QString("Shelled process general error : ").size() + 255);
             EXPECT_EQ(f.tk.boxes[0].caption, "Olta");
-            EXPECT_EQ(f.tk.boxes[0].icon, box_icon::information);
+            EXPECT_EQ(f.tk.boxes[0].icon, message_icon::information);
             EXPECT_EQ(f.tk.boxes[1].caption, "Zebrune v1.0");
         }
     }

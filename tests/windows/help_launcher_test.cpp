@@ -110,7 +110,7 @@ TEST(HelpLauncher, NoBrowserRegistered)
     f.tk.expect_box("Could not find associated Browser");
     f.trigger("&Help");
     EXPECT_EQ(f.tk.boxes.back().caption, "Browser Not Found, help is available in HTML format only");
-    EXPECT_EQ(f.tk.boxes.back().icon, box_icon::exclamation);
+    EXPECT_EQ(f.tk.boxes.back().icon, message_icon::exclamation);
     EXPECT_TRUE(f.tk.started.empty());
     EXPECT_FALSE(fs::exists(f.folder / "temphtm.HTM"));
 }
@@ -123,7 +123,7 @@ TEST(HelpLauncher, BrowserThatCannotStart)
     f.tk.expect_box("Web Page not Opened");
     f.trigger("&Help");
     EXPECT_EQ(f.tk.boxes.back().caption, "Loading help Failed");
-    EXPECT_EQ(f.tk.boxes.back().icon, box_icon::exclamation);
+    EXPECT_EQ(f.tk.boxes.back().icon, message_icon::exclamation);
     EXPECT_FALSE(fs::exists(f.folder / "temphtm.HTM"));
 }
 

@@ -98,7 +98,7 @@ TEST(MainWindow, EraseModeAsksAndClosesTheGap)
         f.tk.expect_box("Do you want to erase sequence  2", answer);
         f.click_row(2);
         EXPECT_EQ(f.tk.boxes.back().caption, "Erase a runway sequence");
-        EXPECT_EQ(f.tk.boxes.back().icon, box_icon::question);
+        EXPECT_EQ(f.tk.boxes.back().icon, message_icon::question);
         EXPECT_EQ(f.tk.boxes.back().buttons, box_buttons::yes_no);
         if (answer == box_answer::yes) {
             EXPECT_EQ(f.cell(2, 6), "Airport 3");
