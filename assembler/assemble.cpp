@@ -70,12 +70,86 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
                                         + (f.detail().empty() ? f.description() : f.detail()));
         } catch (const std::bad_alloc&) {
             outcome.ok = false;
-            outcome.log_lines.push_back("Line 0: not enough memory to assemble " + path_text(source));
+            outcome.log_lines.emplace_back("Line 0: not enough memory to assemble " + path_text(source));
         }
     }
     outcome.log_lines.push_back(outcome.ok ? "Compilation status: OK" : "Compilation status: failed");
     return outcome;
 }
+
+namespace {
+
+// "scasm --dump FILE.BGL"
+int dump_command(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    std::string bytes;
+    try {
+        bytes = read_whole_file(file);
+    } catch (const failure& f) {
+        err << "scasm: cannot read " << file << ": " << (f.detail().empty() ? f.description() : f.detail()) << '\n';
+        return 1;
+    }
+    const bgl_reading reading = read_bgl(bytes);
+    if (!reading.model) {
+        err << "scasm: " << file << " is damaged or no airport directory BGL file: " << reading.problem << '\n';
+        return 1;
+    }
+    out << dump_text(reading);
+    return 0;
+}
+
+struct assemble_command {
+    std::string source, bgl;
+    bool with_log = false;
+    std::optional<fs::path> named_log;
+};
+
+// "SOURCE BGL [-l [LOG]]" and "[-l [LOG]] -- SOURCE BGL". "-l" asks for
+// the log; a path after it names the log (a save names a log of its own
+// for each run). After "--" every argument is a file, even one that starts
+// with "-". Nothing when the command line is bad.
+std::optional<assemble_command> parse_assemble_command(const std::vector<std::string>& args)
+{
+    assemble_command c;
+    std::vector<std::string> files;
+    bool switches = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool is_switch = switches && a.size() > 1 && a[0] == '-';
+        if (!is_switch) {
+            files.push_back(a);
+        } else if (a == "--") {
+            switches = false;
+        } else if (a == "-l" || a == "-L") {
+            c.with_log = true;
+            const std::size_t rest = args.size() - i - 1;
+            if (rest > 0 && args[i + 1][0] != '-' && files.size() + rest == 3)
+                c.named_log = args[++i];
+        } else {
+            return std::nullopt;  // an unknown switch spoils the command line
+        }
+    }
+    if (files.size() != 2 || files[0].empty() || files[1].empty())
+        return std::nullopt;
+    c.source = files[0];
+    c.bgl = files[1];
+    return c;
+}
+
+// Writes the log; false when it cannot be written, which is said on `err`.
+bool write_log(const fs::path& log, const assemble_outcome& outcome, std::ostream& err)
+{
+    try {
+        write_whole_file(log, log_text(outcome));
+        return true;
+    } catch (const failure& f) {
+        err << "scasm: cannot write the log " << log.string() << ": " << f.description()
+            << (f.detail().empty() ? "" : " (" + f.detail() + ")") << '\n';
+        return false;
+    }
+}
+
+}  // namespace
 
 int run_scasm(const std::vector<std::string>& all_args, const fs::path& log_folder, std::ostream& out,
               std::ostream& err)
@@ -86,61 +160,16 @@ int run_scasm(const std::vector<std::string>& all_args, const fs::path& log_fold
         if (a.find_first_not_of(" \t") != std::string::npos)
             args.push_back(a);
 
-    if (args.size() == 2 && args[0] == "--dump") {
-        std::string bytes;
-        try {
-            bytes = read_whole_file(args[1]);
-        } catch (const failure& f) {
-            err << "scasm: cannot read " << args[1] << ": " << (f.detail().empty() ? f.description() : f.detail()) << '\n';
-            return 1;
-        }
-        const bgl_reading reading = read_bgl(bytes);
-        if (!reading.model) {
-            err << "scasm: " << args[1] << " is damaged or no airport directory BGL file: " << reading.problem << '\n';
-            return 1;
-        }
-        out << dump_text(reading);
-        return 0;
-    }
-    // "-l" asks for the log; a path after it names the log (a save names a
-    // log of its own for each run), else it is scaerror.log in the log
-    // folder. After "--" every argument is a file, even one that starts
-    // with "-".
-    bool with_log = false;
-    std::optional<fs::path> named_log;
-    std::vector<std::string> files;
-    bool switches = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (switches && a == "--") {
-            switches = false;
-        } else if (switches && (a == "-l" || a == "-L")) {
-            with_log = true;
-            const std::size_t rest = args.size() - i - 1;
-            if (rest > 0 && args[i + 1][0] != '-' && files.size() + rest == 3)
-                named_log = args[++i];
-        } else if (switches && a.size() > 1 && a[0] == '-') {
-            files.push_back({});  // an unknown switch spoils the command line
-        } else {
-            files.push_back(a);
-        }
-    }
-    if (files.size() != 2 || files[0].empty() || files[1].empty()) {
+    if (args.size() == 2 && args[0] == "--dump")
+        return dump_command(args[1], out, err);
+    const std::optional<assemble_command> command = parse_assemble_command(args);
+    if (!command) {
         err << usage_text;
         return 2;
     }
-    const assemble_outcome outcome = assemble_file(files[0], files[1]);
-    bool log_written = true;
-    if (with_log) {
-        const fs::path log = named_log ? *named_log : log_folder / program_folders::log_name;
-        try {
-            write_whole_file(log, log_text(outcome));
-        } catch (const failure& f) {
-            log_written = false;
-            err << "scasm: cannot write the log " << log.string() << ": " << f.description()
-                << (f.detail().empty() ? "" : " (" + f.detail() + ")") << '\n';
-        }
-    }
+    const assemble_outcome outcome = assemble_file(command->source, command->bgl);
+    const bool log_written = !command->with_log
+        || write_log(command->named_log ? *command->named_log : log_folder / program_folders::log_name, outcome, err);
     for (const std::string& line : outcome.log_lines)
         (outcome.ok ? out : err) << line << '\n';
     return outcome.ok && log_written ? 0 : 1;

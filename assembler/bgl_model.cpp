@@ -94,7 +94,8 @@ double degrees_of_longitude_pseudodegrees(std::uint32_t units)
 
 double degrees_of_latitude_record(std::int64_t value)
 {
-    return static_cast<double>(value / 65536) / two_16 / meter_units_per_degree;
+    // The whole units of the record, cut as the file's readers cut them.
+    return static_cast<double>(value / 65536) / two_16 / meter_units_per_degree;  // NOLINT(bugprone-integer-division)
 }
 
 double degrees_of_longitude_record(std::uint64_t value)
@@ -104,7 +105,7 @@ double degrees_of_longitude_record(std::uint64_t value)
 
 double metres_of_altitude_record(std::int64_t value)
 {
-    return static_cast<double>(value / 65536) / two_16;
+    return static_cast<double>(value / 65536) / two_16;  // NOLINT(bugprone-integer-division): whole units as above
 }
 
 double degrees_of_heading(std::uint32_t units)

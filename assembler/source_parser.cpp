@@ -89,59 +89,70 @@ std::optional<std::string> hex_bytes(std::string_view text)
 
 enum class axis { latitude, longitude };
 
+// Takes the hemisphere letter or the sign off the front of a coordinate;
+// nothing (with the cause) when the letter is of the other axis.
+std::optional<double> coordinate_sign(std::string_view& text, axis which, const char* name, std::string& cause)
+{
+    if (text.empty())
+        return 1.0;
+    const char c = ascii_upper(text.front());
+    const bool lat_letter = c == 'N' || c == 'S';
+    const bool lon_letter = c == 'E' || c == 'W';
+    if (lat_letter || lon_letter) {
+        if ((which == axis::latitude) != lat_letter) {
+            cause = std::string(name) + " expected, found \"" + std::string(text) + "\"";
+            return std::nullopt;
+        }
+        text.remove_prefix(1);
+        return c == 'S' || c == 'W' ? -1.0 : 1.0;
+    }
+    if (c == '-' || c == '+') {
+        text.remove_prefix(1);
+        return c == '-' ? -1.0 : 1.0;
+    }
+    return 1.0;
+}
+
+// Degrees from d:m[:s]; nothing for a malformed text, and a cause only when
+// the minutes or seconds are out of range.
+std::optional<double> colon_degrees(std::string_view text, std::size_t colon, const char* name, std::string& cause)
+{
+    const auto whole = whole_number(text.substr(0, colon));
+    const std::string_view rest = text.substr(colon + 1);
+    const std::size_t second = rest.find(':');
+    const auto minutes = number(rest.substr(0, second));
+    std::optional<double> seconds = 0.0;
+    if (second != std::string_view::npos)
+        seconds = number(rest.substr(second + 1));
+    if (!whole || *whole < 0 || !minutes || !seconds)
+        return std::nullopt;
+    if (*minutes < 0 || *minutes > 60 || *seconds < 0 || *seconds > 60) {
+        cause = std::string(name) + " minutes and seconds must be from 0 to 60: \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    return static_cast<double>(*whole) + *minutes / 60.0 + *seconds / 3600.0;
+}
+
 // A coordinate: a hemisphere letter or a sign, then d:m[:s] or decimal
 // degrees. The result is signed, north and east positive.
 std::optional<double> coordinate(std::string_view text, axis which, std::string& cause)
 {
     const char* name = which == axis::latitude ? "latitude" : "longitude";
     const std::string_view written = text;
-    auto invalid = [&] {
-        cause = std::string("invalid ") + name + " \"" + std::string(written) + "\"";
+    const std::optional<double> sign = coordinate_sign(text, which, name, cause);
+    if (!sign)
         return std::nullopt;
-    };
-    double sign = 1;
-    if (!text.empty()) {
-        const char c = ascii_upper(text.front());
-        const bool lat_letter = c == 'N' || c == 'S';
-        const bool lon_letter = c == 'E' || c == 'W';
-        if (lat_letter || lon_letter) {
-            if ((which == axis::latitude) != lat_letter) {
-                cause = std::string(name) + " expected, found \"" + std::string(text) + "\"";
-                return std::nullopt;
-            }
-            sign = c == 'S' || c == 'W' ? -1 : 1;
-            text.remove_prefix(1);
-        } else if (c == '-' || c == '+') {
-            sign = c == '-' ? -1 : 1;
-            text.remove_prefix(1);
-        }
+    std::optional<double> degrees;
+    std::string range_cause;
+    if (!text.empty() && text.front() != '-' && text.front() != '+') {
+        const std::size_t colon = text.find(':');
+        degrees = colon == std::string_view::npos ? number(text) : colon_degrees(text, colon, name, range_cause);
     }
-    if (text.empty() || text.front() == '-' || text.front() == '+')
-        return invalid();
-    double degrees = 0;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) {
-        const auto value = number(text);
-        if (!value)
-            return invalid();
-        degrees = *value;
-    } else {
-        const auto whole = whole_number(text.substr(0, colon));
-        std::string_view rest = text.substr(colon + 1);
-        const std::size_t second = rest.find(':');
-        const auto minutes = number(rest.substr(0, second));
-        std::optional<double> seconds = 0.0;
-        if (second != std::string_view::npos)
-            seconds = number(rest.substr(second + 1));
-        if (!whole || *whole < 0 || !minutes || !seconds)
-            return invalid();
-        if (*minutes < 0 || *minutes > 60 || *seconds < 0 || *seconds > 60) {
-            cause = std::string(name) + " minutes and seconds must be from 0 to 60: \"" + std::string(text) + "\"";
-            return std::nullopt;
-        }
-        degrees = static_cast<double>(*whole) + *minutes / 60.0 + *seconds / 3600.0;
+    if (!degrees) {
+        cause = range_cause.empty() ? std::string("invalid ") + name + " \"" + std::string(written) + "\"" : range_cause;
+        return std::nullopt;
     }
-    return sign * degrees;
+    return *sign * *degrees;
 }
 
 // One command of the source, its parameters split at blanks.
@@ -210,6 +221,7 @@ private:
     // Reads the next command into `c`, reusing its storage; false at the end.
     bool next_command(command& c);
     void read_parameters(command& c);
+    void read_copyright(command& c);
     void error(const command& c, std::string cause)
     {
         constexpr std::size_t quoted_width = 120;
@@ -346,24 +358,30 @@ bool parser::next_command(command& c)
     return true;
 }
 
-void parser::read_parameters(command& c)
+void parser::read_copyright(command& c)
 {
-    const std::size_t raw_start = at_;
+    // Everything up to the last ")" of the line that ends the command.
     std::size_t line_end = text_.find('\n', at_);
     if (line_end == std::string_view::npos)
         line_end = text_.size();
-    if (c.key == "copyright") {
-        // Everything up to the last ")" of the line that ends the command.
-        const std::size_t close = text_.substr(0, line_end).rfind(')');
-        if (close == std::string_view::npos || close < at_) {
-            error(c, "no closing parenthesis");
-            at_ = line_end;
-            return;
-        }
-        c.raw = text_.substr(at_, close - at_);
-        at_ = close + 1;
+    const std::size_t close = text_.substr(0, line_end).rfind(')');
+    if (close == std::string_view::npos || close < at_) {
+        error(c, "no closing parenthesis");
+        at_ = line_end;
         return;
     }
+    c.raw = text_.substr(at_, close - at_);
+    at_ = close + 1;
+}
+
+void parser::read_parameters(command& c)
+{
+    const std::size_t raw_start = at_;
+    if (c.key == "copyright") {
+        read_copyright(c);
+        return;
+    }
+    std::size_t line_end = 0;
     const bool quoted = c.key == "nameentry";
     std::size_t token = std::string_view::npos;  // start of the parameter being read
     auto flush = [&] {

@@ -65,15 +65,11 @@ double power_of_ten(int exponent)
     return exponent >= 0 && exponent <= 15 ? table[exponent] : std::pow(10.0, exponent);
 }
 
-number_parts scan_number(std::string_view text, scan_rules rules)
+namespace {
+
+// Scans the sign and the mantissa from `i`; returns where they end.
+std::size_t scan_mantissa(std::string_view text, std::size_t i, scan_rules rules, number_parts& parts)
 {
-    number_parts parts;
-    std::size_t i = 0;
-    auto skip = [&](std::size_t& at) {
-        while (rules.skip_blanks && at < text.size() && is_ignored(text[at]))
-            ++at;
-    };
-    skip(i);
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         parts.negative = text[i] == '-';
         ++i;
@@ -101,11 +97,12 @@ number_parts scan_number(std::string_view text, scan_rules rules)
     }
     if (first != std::string_view::npos)
         parts.mantissa = text.substr(first, last - first);
-    parts.end = i;
-    if (!rules.exponent || i >= text.size() || (text[i] != 'e' && text[i] != 'E'))
-        return parts;
-    std::size_t j = i + 1;
-    skip(j);
+    return i;
+}
+
+// Scans the exponent's sign and digits from `j`, just after the E.
+void scan_exponent(std::string_view text, std::size_t j, scan_rules rules, number_parts& parts)
+{
     const std::size_t exponent_start = j;
     if (j < text.size() && (text[j] == '-' || text[j] == '+'))
         ++j;
@@ -122,6 +119,22 @@ number_parts scan_number(std::string_view text, scan_rules rules)
     } else {
         parts.bad_exponent = true;
     }
+}
+
+}  // namespace
+
+number_parts scan_number(std::string_view text, scan_rules rules)
+{
+    number_parts parts;
+    auto skip = [&](std::size_t at) {
+        while (rules.skip_blanks && at < text.size() && is_ignored(text[at]))
+            ++at;
+        return at;
+    };
+    const std::size_t i = scan_mantissa(text, skip(0), rules, parts);
+    parts.end = i;
+    if (rules.exponent && i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        scan_exponent(text, skip(i + 1), rules, parts);
     return parts;
 }
 

@@ -207,7 +207,7 @@ void airport_editor::show_plan()
     show_plan_with(std::nullopt);
 }
 
-void airport_editor::show_plan_with(std::optional<std::pair<std::string, std::string>> edited)
+void airport_editor::show_plan_with(const std::optional<std::pair<std::string, std::string>>& edited)
 {
     if (!plan_)
         return;

@@ -65,7 +65,7 @@ private:
     // reference as the position fields hold it, or `edited` (a runway's
     // position being typed) in the edited colour.
     void show_plan();
-    void show_plan_with(std::optional<std::pair<std::string, std::string>> edited);
+    void show_plan_with(const std::optional<std::pair<std::string, std::string>>& edited);
 
     void fill_fields(int slot);
     void mode_clicked(int mode);

@@ -108,7 +108,7 @@ bool is_runway_tag(std::string_view line)
 std::string project_file_text(const airport_table& table)
 {
     std::string out;
-    out.reserve(160 * 1024);
+    out.reserve(std::size_t{160} * 1024);
     out.append(project_header).append("\r\n");
     int airport_count = 0;
     for (int i = 1; i <= airport_slots; ++i) {

@@ -357,11 +357,11 @@ airport_data::import_result airport_data::import(std::size_t row) const
     a.elev_unit = elevation_units::feet;
     const number_field elevation = number_in(field(airports_, row, col_.elevation));
     if (elevation.state == number_field::absent)
-        result.left_out.push_back("the airport's elevation (none given)");
+        result.left_out.emplace_back("the airport's elevation (none given)");
     else if (elevation.state == number_field::not_a_number)
-        result.left_out.push_back(not_a_number("the airport's elevation", elevation));
+        result.left_out.emplace_back(not_a_number("the airport's elevation", elevation));
     else if (!elevation_range.holds(std::nearbyint(elevation.value)))
-        result.left_out.push_back("the airport's elevation " + elevation.text + " ft (out of range)");
+        result.left_out.emplace_back("the airport's elevation " + elevation.text + " ft (out of range)");
     else
         a.elevation = static_cast<std::int16_t>(std::nearbyint(elevation.value));
     const number_field lat = number_in(field(airports_, row, col_.latitude));
@@ -371,13 +371,13 @@ airport_data::import_result airport_data::import(std::size_t row) const
         a.latitude = position_text(lat.value, true);
         a.longitude = position_text(lon.value, false);
     } else if (lat.state == number_field::not_a_number) {
-        result.left_out.push_back(not_a_number("the airport's latitude", lat));
+        result.left_out.emplace_back(not_a_number("the airport's latitude", lat));
     } else if (lon.state == number_field::not_a_number) {
-        result.left_out.push_back(not_a_number("the airport's longitude", lon));
+        result.left_out.emplace_back(not_a_number("the airport's longitude", lon));
     } else if (lat.state == number_field::given && lon.state == number_field::given) {
-        result.left_out.push_back("the airport's position " + lat.text + ", " + lon.text + " (out of range)");
+        result.left_out.emplace_back("the airport's position " + lat.text + ", " + lon.text + " (out of range)");
     } else {
-        result.left_out.push_back("the airport's position (none given)");
+        result.left_out.emplace_back("the airport's position (none given)");
     }
     for (const auto& [key, f] : rows_of(frequencies_of_, ident)) {
         const number_field mhz = number_in(field(frequencies_, f, col_.fq_mhz));
@@ -404,13 +404,13 @@ airport_data::import_result airport_data::import(std::size_t row) const
             if (elat.state != number_field::given || elon.state != number_field::given || std::fabs(elat.value) > 90
                 || std::fabs(elon.value) > 180) {
                 if (elat.state == number_field::not_a_number || elon.state == number_field::not_a_number)
-                    result.left_out.push_back("runway end " + end_ident + " (its position is not a number)");
+                    result.left_out.emplace_back("runway end " + end_ident + " (its position is not a number)");
                 else if (!end_ident.empty())
-                    result.left_out.push_back("runway end " + end_ident + " (no position)");
+                    result.left_out.emplace_back("runway end " + end_ident + " (no position)");
                 continue;
             }
             if (slot == runway_slots) {
-                result.left_out.push_back("runway end " + end_ident + " (more than 14 ends)");
+                result.left_out.emplace_back("runway end " + end_ident + " (more than 14 ends)");
                 continue;
             }
             runway_entry rw;
@@ -421,25 +421,25 @@ airport_data::import_result airport_data::import(std::size_t row) const
             rw.elevation = a.elevation;
             const number_field eelev = number_in(field(runways_, r, end.elev));
             if (eelev.state == number_field::not_a_number)
-                result.left_out.push_back(not_a_number("the elevation of runway end " + end_ident, eelev));
+                result.left_out.emplace_back(not_a_number("the elevation of runway end " + end_ident, eelev));
             else if (eelev.state == number_field::given && !elevation_range.holds(std::nearbyint(eelev.value)))
-                result.left_out.push_back("the elevation of runway end " + end_ident + " (out of range)");
+                result.left_out.emplace_back("the elevation of runway end " + end_ident + " (out of range)");
             else if (eelev.state == number_field::given)
                 rw.elevation = static_cast<std::int16_t>(std::nearbyint(eelev.value));
             const number_field given_heading = number_in(field(runways_, r, end.heading));
             double heading = given_heading.value;
             if (given_heading.state != number_field::given) {
                 if (given_heading.state == number_field::not_a_number)
-                    result.left_out.push_back(not_a_number("the heading of runway end " + end_ident, given_heading));
+                    result.left_out.emplace_back(not_a_number("the heading of runway end " + end_ident, given_heading));
                 const number_field olat = number_in(field(runways_, r, other.lat));
                 const number_field olon = number_in(field(runways_, r, other.lon));
                 if (olat.state == number_field::given && olon.state == number_field::given && std::fabs(olat.value) <= 90
                     && std::fabs(olon.value) <= 180) {
                     heading = initial_bearing({elat.value, elon.value}, {olat.value, olon.value});
                 } else if (given_heading.state == number_field::absent) {
-                    result.left_out.push_back("the heading of runway end " + end_ident + " (none given)");
+                    result.left_out.emplace_back("the heading of runway end " + end_ident + " (none given)");
                 } else {
-                    result.left_out.push_back("runway end " + end_ident + " (no heading)");
+                    result.left_out.emplace_back("runway end " + end_ident + " (no heading)");
                     continue;
                 }
             }
@@ -470,7 +470,7 @@ airport_data::import_result airport_data::import(std::size_t row) const
                 number = number == 0 ? 36 : number;
             }
             if (!runway_number_range.holds(number)) {
-                result.left_out.push_back("runway end " + end_ident + " (number out of range)");
+                result.left_out.emplace_back("runway end " + end_ident + " (number out of range)");
                 continue;
             }
             rw.runway_number = static_cast<std::int16_t>(number);

@@ -11,6 +11,26 @@
 #include <unistd.h>
 
 namespace zeb::scasm {
+namespace {
+
+// Reads `size` bytes of a file into `to`; why not, or an empty text.
+std::string read_exactly(int fd, char* to, std::size_t size, const std::filesystem::path& path)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, to + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return path_text(path) + ": " + std::generic_category().message(errno);
+        if (n == 0)
+            return path_text(path) + " became shorter while it was read";
+        got += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+}  // namespace
 
 mapped_source::mapped_source(const std::filesystem::path& path, std::size_t limit)
 {
@@ -23,18 +43,7 @@ mapped_source::mapped_source(const std::filesystem::path& path, std::size_t limi
         const auto size = static_cast<std::size_t>(info.st_size);
         void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base != MAP_FAILED) {
-            std::size_t got = 0;
-            while (got < size) {
-                const ssize_t n = ::read(fd, static_cast<char*>(base) + got, size - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    problem_ = n < 0 ? path_text(path) + ": " + std::generic_category().message(errno)
-                                     : path_text(path) + " became shorter while it was read";
-                    break;
-                }
-                got += static_cast<std::size_t>(n);
-            }
+            problem_ = read_exactly(fd, static_cast<char*>(base), size, path);
             if (problem_.empty()) {
                 base_ = base;
                 size_ = size;

@@ -35,9 +35,11 @@ std::string drain(int fd)
 shelled_run run_shelled(const std::filesystem::path& program, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> words;
+    words.reserve(arguments.size() + 1);
     words.push_back(program.string());
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);

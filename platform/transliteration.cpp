@@ -26,7 +26,7 @@ std::string utf8_to_cp1252_transliterated(std::string_view utf8)
     const locale_t previous = utf8_locale ? ::uselocale(utf8_locale) : static_cast<locale_t>(nullptr);
     std::string out;
     const iconv_t converter = ::iconv_open("WINDOWS-1252//TRANSLIT", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's failure value
         out = utf8_to_cp1252(utf8);
     } else {
         std::string input(utf8);

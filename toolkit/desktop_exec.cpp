@@ -77,6 +77,55 @@ std::optional<std::vector<word>> split_words(const QString& line)
     return words;
 }
 
+// A field code standing alone may expand to no argument or to several.
+// True when the word was one and has been expanded.
+bool expand_lone_code(const word& w, const desktop_entry& entry, const QString& file, QStringList& command,
+                      bool& file_given)
+{
+    if (w.size() != 2 || w[0].c != '%' || w[0].quoted)
+        return false;
+    const char code = w[1].c.toLatin1();
+    if (code == 'F' || code == 'U' || code == 'f' || code == 'u') {
+        command << file;
+        file_given = true;
+        return true;
+    }
+    if (code == 'i') {
+        if (!entry.icon.isEmpty())
+            command << "--icon" << entry.icon;
+        return true;
+    }
+    return QStringLiteral("dDnNvm").contains(w[1].c);
+}
+
+// A word with its field codes expanded inside it; nothing for a code that
+// may not stand there (%F %U %i inside a word, or an unknown code).
+std::optional<QString> expand_word(const word& w, const desktop_entry& entry, const QString& file, bool& file_given)
+{
+    QString argument;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (w[i].c != '%' || w[i].quoted) {
+            argument += w[i].c;
+            continue;
+        }
+        if (i + 1 == w.size())
+            return std::nullopt;
+        switch (w[++i].c.toLatin1()) {
+        case '%': argument += '%'; break;
+        case 'f':
+        case 'u':
+            argument += file;
+            file_given = true;
+            break;
+        case 'c': argument += entry.name; break;
+        case 'k': argument += entry.location; break;
+        case 'd': case 'D': case 'n': case 'N': case 'v': case 'm': break;
+        default: return std::nullopt;
+        }
+    }
+    return argument;
+}
+
 }  // namespace
 
 std::optional<QStringList> expand_exec(const desktop_entry& entry, const QString& file)
@@ -87,45 +136,12 @@ std::optional<QStringList> expand_exec(const desktop_entry& entry, const QString
     QStringList command;
     bool file_given = false;
     for (const word& w : *words) {
-        // A field code standing alone may expand to no argument or to several.
-        if (w.size() == 2 && w[0].c == '%' && !w[0].quoted) {
-            const char code = w[1].c.toLatin1();
-            if (code == 'F' || code == 'U' || code == 'f' || code == 'u') {
-                command << file;
-                file_given = true;
-                continue;
-            }
-            if (code == 'i') {
-                if (!entry.icon.isEmpty())
-                    command << "--icon" << entry.icon;
-                continue;
-            }
-            if (QStringLiteral("dDnNvm").contains(w[1].c))
-                continue;
-        }
-        QString argument;
-        for (std::size_t i = 0; i < w.size(); ++i) {
-            if (w[i].c != '%' || w[i].quoted) {
-                argument += w[i].c;
-                continue;
-            }
-            if (i + 1 == w.size())
-                return std::nullopt;
-            const char code = w[++i].c.toLatin1();
-            switch (code) {
-            case '%': argument += '%'; break;
-            case 'f':
-            case 'u':
-                argument += file;
-                file_given = true;
-                break;
-            case 'c': argument += entry.name; break;
-            case 'k': argument += entry.location; break;
-            case 'd': case 'D': case 'n': case 'N': case 'v': case 'm': break;
-            default: return std::nullopt;  // %F %U %i inside a word, or an unknown code
-            }
-        }
-        command << argument;
+        if (expand_lone_code(w, entry, file, command, file_given))
+            continue;
+        const std::optional<QString> argument = expand_word(w, entry, file, file_given);
+        if (!argument)
+            return std::nullopt;
+        command << *argument;
     }
     if (command.isEmpty() || command.front().isEmpty())
         return std::nullopt;

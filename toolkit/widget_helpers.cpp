@@ -160,7 +160,7 @@ bool take_editor_key(QDialog& editor, toolkit& tk, bool typed, const QKeyEvent* 
 }
 
 mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,
-                               const QString& second, std::function<void(int)> clicked)
+                               const QString& second, const std::function<void(int)>& clicked)
 {
     auto* frame = new QGroupBox("Mode", parent);
     frame->setObjectName(frame_name);

@@ -68,7 +68,7 @@ struct mode_options {
     QRadioButton* second;
 };
 mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,
-                               const QString& second, std::function<void(int)> clicked);
+                               const QString& second, const std::function<void(int)>& clicked);
 
 // Text boxes NAME(1) to NAME(n) in a form, one per label, each watched by
 // `watcher`; the unit list stands beside box `unit_at`. Index 0 is empty.
