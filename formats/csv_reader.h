@@ -44,6 +44,7 @@ private:
         std::uint32_t size;
     };
     static constexpr std::uint32_t in_store = 0x80000000U;
+    struct reading;  // one pass over the bytes
 
     std::unique_ptr<const std::string> bytes_;
     std::string undoubled_;
