@@ -1,4 +1,6 @@
 #include "opendata/airport_data.h"
+#include "opendata/open_data_values.h"
+#include "opendata/runway_end.h"
 
 #include "base/cp1252.h"
 #include "platform/transliteration.h"
@@ -58,52 +60,6 @@ std::string continent_name(std::string_view code)
         if (code == c)
             return name;
     return std::string(code);
-}
-
-// A decimal position as the 14- or 15-character text, seconds rounded to
-// four places.
-std::string position_text(double degrees, bool latitude)
-{
-    std::string text = decimal_to_dms(degrees, latitude ? "SN" : "EW");
-    const std::size_t d = latitude ? 3 : 4;
-    text[d] = 'd';
-    text[d + 3] = 'm';
-    return text;
-}
-
-// A number field of the open data: given or not, and when given, whether
-// it reads whole as a finite number ("nan", "inf", "1e400" and "12abc" do
-// not).
-struct number_field {
-    enum { absent, not_a_number, given } state = absent;
-    double value = 0;
-    std::string text;  // as written, for the message
-};
-
-number_field number_in(std::string_view field)
-{
-    number_field n;
-    const std::string_view t = trim_blanks(field);
-    if (t.empty())
-        return n;
-    constexpr std::size_t shown = 24;
-    n.text = std::string(t.substr(0, shown)) + (t.size() > shown ? "..." : "");
-    const number_parts parts = scan_number(t, scan_rules{false, true});
-    bool out_of_range = false;
-    const double value = parts.has_digits() ? number_value(parts, &out_of_range) : 0;
-    if (!parts.has_digits() || parts.bad_exponent || parts.end != t.size() || out_of_range || !std::isfinite(value)) {
-        n.state = number_field::not_a_number;
-        return n;
-    }
-    n.state = number_field::given;
-    n.value = value;
-    return n;
-}
-
-// "the airport's elevation "nan" (not a number)"
-std::string not_a_number(const std::string& what, const number_field& n)
-{
-    return what + " \"" + n.text + "\" (not a number)";
 }
 
 // A character that must not reach a stored field: C0 and C1 controls, DEL,
@@ -329,17 +285,13 @@ std::optional<std::size_t> airport_data::row_of(std::string_view ident_or_icao) 
     return std::nullopt;
 }
 
-airport_data::import_result airport_data::import(std::size_t row) const
+void airport_data::import_names(std::size_t row, import_result& result) const
 {
-    import_result result;
     airport_entry& a = result.airport;
     auto text = [&result](std::string_view utf8, const char* what) {
         return clean_outside_text(utf8, what, result.changed);
     };
-    const std::string_view name = field(airports_, row, col_.name);
-    const std::string_view ident = field(airports_, row, col_.ident);
-    a.in_use = "Y";
-    a.description = text(name, "the name");
+    a.description = text(field(airports_, row, col_.name), "the name");
     const auto country = country_names_.find(field(airports_, row, col_.country));
     a.country = country == country_names_.end() ? std::string() : text(country->second, "the country");
     const auto region = region_names_.find(field(airports_, row, col_.region));
@@ -352,129 +304,94 @@ airport_data::import_result airport_data::import(std::size_t row) const
     if (icao.empty())
         icao = field(airports_, row, col_.gps);
     if (icao.empty())
-        icao = ident;
+        icao = field(airports_, row, col_.ident);
     a.icao_id = text(icao, "the ICAO ID");
+}
+
+void airport_data::import_place(std::size_t row, import_result& result) const
+{
+    airport_entry& a = result.airport;
+    std::vector<std::string>& left_out = result.left_out;
     a.elev_unit = elevation_units::feet;
     const number_field elevation = number_in(field(airports_, row, col_.elevation));
     if (elevation.state == number_field::absent)
-        result.left_out.emplace_back("the airport's elevation (none given)");
+        left_out.emplace_back("the airport's elevation (none given)");
     else if (elevation.state == number_field::not_a_number)
-        result.left_out.emplace_back(not_a_number("the airport's elevation", elevation));
+        left_out.push_back(not_a_number("the airport's elevation", elevation));
     else if (!elevation_range.holds(std::nearbyint(elevation.value)))
-        result.left_out.emplace_back("the airport's elevation " + elevation.text + " ft (out of range)");
+        left_out.push_back("the airport's elevation " + elevation.text + " ft (out of range)");
     else
         a.elevation = static_cast<std::int16_t>(std::nearbyint(elevation.value));
     const number_field lat = number_in(field(airports_, row, col_.latitude));
     const number_field lon = number_in(field(airports_, row, col_.longitude));
-    if (lat.state == number_field::given && lon.state == number_field::given && std::fabs(lat.value) <= 90
-        && std::fabs(lon.value) <= 180) {
+    if (on_the_globe(lat, lon)) {
         a.latitude = position_text(lat.value, true);
         a.longitude = position_text(lon.value, false);
     } else if (lat.state == number_field::not_a_number) {
-        result.left_out.emplace_back(not_a_number("the airport's latitude", lat));
+        left_out.push_back(not_a_number("the airport's latitude", lat));
     } else if (lon.state == number_field::not_a_number) {
-        result.left_out.emplace_back(not_a_number("the airport's longitude", lon));
-    } else if (lat.state == number_field::given && lon.state == number_field::given) {
-        result.left_out.emplace_back("the airport's position " + lat.text + ", " + lon.text + " (out of range)");
+        left_out.push_back(not_a_number("the airport's longitude", lon));
+    } else if (lat.is_given() && lon.is_given()) {
+        left_out.push_back("the airport's position " + lat.text + ", " + lon.text + " (out of range)");
     } else {
-        result.left_out.emplace_back("the airport's position (none given)");
+        left_out.emplace_back("the airport's position (none given)");
     }
-    for (const auto& [key, f] : rows_of(frequencies_of_, ident)) {
+}
+
+void airport_data::import_atis(std::size_t row, import_result& result) const
+{
+    for (const auto& [key, f] : rows_of(frequencies_of_, field(airports_, row, col_.ident))) {
         const number_field mhz = number_in(field(frequencies_, f, col_.fq_mhz));
-        if (field(frequencies_, f, col_.fq_type) == "ATIS" && mhz.state == number_field::given
-            && atis_range.holds(mhz.value)) {
-            a.atis = mhz.text;
-            break;
+        if (field(frequencies_, f, col_.fq_type) == "ATIS" && mhz.is_given() && atis_range.holds(mhz.value)) {
+            result.airport.atis = mhz.text;
+            return;
         }
     }
+}
 
+runway_end_fields airport_data::runway_end_at(std::size_t r, int end, std::vector<std::string>& changed) const
+{
+    struct end_columns { int ident, lat, lon, elev, heading; };
+    const end_columns ends[2] = {{col_.le_ident, col_.le_lat, col_.le_lon, col_.le_elev, col_.le_heading},
+                                 {col_.he_ident, col_.he_lat, col_.he_lon, col_.he_elev, col_.he_heading}};
+    const end_columns& own = ends[end];
+    const end_columns& other = ends[1 - end];
+    return {clean_outside_text(field(runways_, r, own.ident), "a runway end's ident", changed),
+            number_in(field(runways_, r, own.lat)),
+            number_in(field(runways_, r, own.lon)),
+            number_in(field(runways_, r, own.elev)),
+            number_in(field(runways_, r, own.heading)),
+            number_in(field(runways_, r, other.lat)),
+            number_in(field(runways_, r, other.lon))};
+}
+
+airport_data::import_result airport_data::import(std::size_t row) const
+{
+    import_result result;
+    airport_entry& a = result.airport;
+    a.in_use = "Y";
+    import_names(row, result);
+    import_place(row, result);
+    import_atis(row, result);
     int slot = 0;
-    for (const auto& [key, r] : rows_of(runways_of_, ident)) {
+    for (const auto& [key, r] : rows_of(runways_of_, field(airports_, row, col_.ident))) {
         if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1")
             continue;
-        struct end_columns { int ident, lat, lon, elev, heading; };
-        const end_columns ends[2] = {{col_.le_ident, col_.le_lat, col_.le_lon, col_.le_elev, col_.le_heading},
-                                     {col_.he_ident, col_.he_lat, col_.he_lon, col_.he_elev, col_.he_heading}};
         for (int e = 0; e < 2; ++e) {
-            const end_columns& end = ends[e];
-            const end_columns& other = ends[1 - e];
-            const std::string end_ident = text(field(runways_, r, end.ident), "a runway end's ident");
-            const number_field elat = number_in(field(runways_, r, end.lat));
-            const number_field elon = number_in(field(runways_, r, end.lon));
-            if (elat.state != number_field::given || elon.state != number_field::given || std::fabs(elat.value) > 90
-                || std::fabs(elon.value) > 180) {
-                if (elat.state == number_field::not_a_number || elon.state == number_field::not_a_number)
-                    result.left_out.emplace_back("runway end " + end_ident + " (its position is not a number)");
-                else if (!end_ident.empty())
-                    result.left_out.emplace_back("runway end " + end_ident + " (no position)");
+            const runway_end_fields end = runway_end_at(r, e, result.changed);
+            if (!on_the_globe(end.latitude, end.longitude)) {
+                if (end.latitude.state == number_field::not_a_number || end.longitude.state == number_field::not_a_number)
+                    result.left_out.push_back("runway end " + end.ident + " (its position is not a number)");
+                else if (!end.ident.empty())
+                    result.left_out.push_back("runway end " + end.ident + " (no position)");
                 continue;
             }
             if (slot == runway_slots) {
-                result.left_out.emplace_back("runway end " + end_ident + " (more than 14 ends)");
+                result.left_out.push_back("runway end " + end.ident + " (more than 14 ends)");
                 continue;
             }
-            runway_entry rw;
-            rw.in_use = "Y";
-            rw.latitude = position_text(elat.value, true);
-            rw.longitude = position_text(elon.value, false);
-            rw.elev_unit = elevation_units::feet;
-            rw.elevation = a.elevation;
-            const number_field eelev = number_in(field(runways_, r, end.elev));
-            if (eelev.state == number_field::not_a_number)
-                result.left_out.emplace_back(not_a_number("the elevation of runway end " + end_ident, eelev));
-            else if (eelev.state == number_field::given && !elevation_range.holds(std::nearbyint(eelev.value)))
-                result.left_out.emplace_back("the elevation of runway end " + end_ident + " (out of range)");
-            else if (eelev.state == number_field::given)
-                rw.elevation = static_cast<std::int16_t>(std::nearbyint(eelev.value));
-            const number_field given_heading = number_in(field(runways_, r, end.heading));
-            double heading = given_heading.value;
-            if (given_heading.state != number_field::given) {
-                if (given_heading.state == number_field::not_a_number)
-                    result.left_out.emplace_back(not_a_number("the heading of runway end " + end_ident, given_heading));
-                const number_field olat = number_in(field(runways_, r, other.lat));
-                const number_field olon = number_in(field(runways_, r, other.lon));
-                if (olat.state == number_field::given && olon.state == number_field::given && std::fabs(olat.value) <= 90
-                    && std::fabs(olon.value) <= 180) {
-                    heading = initial_bearing({elat.value, elon.value}, {olat.value, olon.value});
-                } else if (given_heading.state == number_field::absent) {
-                    result.left_out.emplace_back("the heading of runway end " + end_ident + " (none given)");
-                } else {
-                    result.left_out.emplace_back("runway end " + end_ident + " (no heading)");
-                    continue;
-                }
-            }
-            heading = round_to(std::fmod(std::fmod(heading, 360.0) + 360.0, 360.0), 4);
-            if (!heading_in_range(heading))
-                heading = 0;
-            rw.heading = heading;
-            // The number and the letter of the ident: "09L", "H1", "N".
-            const std::string_view id = trim_blanks(end_ident);
-            std::size_t digits = 0;
-            while (digits < id.size() && std::isdigit(static_cast<unsigned char>(id[digits])))
-                ++digits;
-            // More than three digits is no runway number; reading them could overflow.
-            int number = digits > 3 ? 999 : digits > 0 ? static_cast<int>(text_value(id.substr(0, digits))) : 0;
-            const std::string_view letter = id.substr(digits);
-            if (!id.empty() && (id.front() == 'H' || id.front() == 'h')) {
-                rw.runway_type = runway_types::helipad;
-                number = 0;
-            } else if (letter == "L") {
-                rw.runway_type = runway_types::left;
-            } else if (letter == "R") {
-                rw.runway_type = runway_types::right;
-            } else if (letter == "C") {
-                rw.runway_type = runway_types::center;
-            }
-            if (number == 0) {
-                number = static_cast<int>(std::lround(heading / 10.0));
-                number = number == 0 ? 36 : number;
-            }
-            if (!runway_number_range.holds(number)) {
-                result.left_out.emplace_back("runway end " + end_ident + " (number out of range)");
-                continue;
-            }
-            rw.runway_number = static_cast<std::int16_t>(number);
-            a.runway(++slot) = rw;
+            if (const std::optional<runway_entry> location = setup_location(end, a.elevation, result.left_out))
+                a.runway(++slot) = *location;
         }
     }
     result.setup_locations = slot;

@@ -6,6 +6,7 @@
 
 #include "model/airport_table.h"
 #include "formats/csv_reader.h"
+#include "opendata/runway_end.h"
 
 #include <filesystem>
 #include <optional>
@@ -71,6 +72,12 @@ private:
     std::vector<std::size_t> search_starts_;
 
     std::string_view field(const csv_file& file, std::size_t row, int column) const;
+    // The stages of an import: names and codes, elevation and position,
+    // ATIS, and the fields of one runway end (0 the low, 1 the high end).
+    void import_names(std::size_t row, import_result& result) const;
+    void import_place(std::size_t row, import_result& result) const;
+    void import_atis(std::size_t row, import_result& result) const;
+    runway_end_fields runway_end_at(std::size_t runway_row, int end, std::vector<std::string>& changed) const;
     static std::span<const std::pair<std::string_view, std::size_t>> rows_of(
         const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident);
 };

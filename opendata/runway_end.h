@@ -1,0 +1,37 @@
+#pragma once
+// One end of a runway of the open data, in typed stages: its fields as the
+// row gives them, its ident split into number and side, and the setup
+// location the table keeps for it.
+
+#include "model/airport_table.h"
+#include "opendata/open_data_values.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeb {
+
+// The fields of one end, and the position of the other end (for a heading
+// the row does not give).
+struct runway_end_fields {
+    std::string ident;  // Windows-1252, cleaned
+    number_field latitude, longitude, elevation, heading;
+    number_field other_latitude, other_longitude;
+};
+
+// A runway ident split: "09L" is 9 and 'L', "H1" a helipad, "N" no number.
+struct runway_ident {
+    int number = 0;  // 0 when the ident has none; 999 for more than three digits
+    char side = 0;   // 'L', 'R', 'C', 'H' for a helipad, 0 for none
+};
+runway_ident parse_runway_ident(std::string_view ident);
+
+// The setup location of an end, or nothing when the end cannot be one;
+// what is left out is named in `left_out`. An end without an elevation of
+// its own takes the airport's.
+std::optional<runway_entry> setup_location(const runway_end_fields& end, std::int16_t airport_elevation,
+                                           std::vector<std::string>& left_out);
+
+}  // namespace zeb
