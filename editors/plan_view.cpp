@@ -1,7 +1,6 @@
 #include "editors/plan_view.h"
 
 #include "toolkit/toolkit.h"
-#include "geo/geodesy.h"
 #include "base/numbers.h"
 
 #include <QGraphicsEllipseItem>
@@ -75,111 +74,78 @@ plan_view::plan_view(QWidget* parent) : QGraphicsView(parent), scene_(new QGraph
     setBackgroundBrush(QColor(236, 242, 232));
 }
 
+void plan_view::add_strip(const plan_geometry& plan, int from, int to)
+{
+    auto at = [&plan](int slot) {
+        return scene_point(std::find_if(plan.ends.begin(), plan.ends.end(), [slot](const plan_end& e) {
+                               return e.slot == slot;
+                           })->at);
+    };
+    QPen pen(QColor(120, 120, 120), 7, Qt::SolidLine, Qt::FlatCap);
+    pen.setCosmetic(true);  // 7 pixels wide at any zoom
+    auto* strip = scene_->addLine(QLineF(at(from), at(to)), pen);
+    tagged(strip, plan_strip, from);
+    strip->setZValue(-1);
+}
+
+void plan_view::add_end(const plan_end& end, const runway_entry& rw)
+{
+    const QPointF at = scene_point(end.at);
+    const QColor colour = colour_of(end.worst);
+    QString notes;
+    for (const std::string& note : end.notes)
+        notes += "\n" + from_cp1252(note);
+    // An aircraft position: a dot with an arrow along the heading.
+    QPolygonF arrow;
+    arrow << QPointF(0, -22) << QPointF(5, -12) << QPointF(1.5, -12) << QPointF(1.5, 0) << QPointF(-1.5, 0)
+          << QPointF(-1.5, -12) << QPointF(-5, -12);
+    auto* marker = new QGraphicsPolygonItem(arrow);
+    marker->setBrush(colour);
+    marker->setPen(Qt::NoPen);
+    marker->setPos(at);
+    marker->setRotation(rw.heading);
+    marker->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    auto* dot = new QGraphicsEllipseItem(-4, -4, 8, 8, marker);
+    dot->setBrush(colour);
+    dot->setPen(QPen(Qt::white, 1));
+    const bool metres = rw.elev_unit.str() == elevation_units::metres;
+    const double feet = metres ? rw.elevation / metres_per_foot : rw.elevation;
+    marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4 %5 (%6 ft)\nHeading %7")
+                           .arg(QString::fromStdString(runway_designator(rw)), from_cp1252(rw.latitude.str()),
+                                from_cp1252(rw.longitude.str()))
+                           .arg(rw.elevation)
+                           .arg(metres ? "m" : "ft")
+                           .arg(std::lround(feet))
+                           .arg(from_cp1252(real_text(rw.heading)))
+                       + notes);
+    scene_->addItem(tagged(marker, plan_marker, end.slot));
+    auto* label = new QGraphicsSimpleTextItem(QString::fromStdString(runway_designator(rw)));
+    label->setPos(at);
+    label->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    // On the side away from the arrow.
+    const double turn = rw.heading * std::numbers::pi / 180.0;
+    const QRectF text = label->boundingRect();
+    label->setTransform(QTransform::fromTranslate(-std::sin(turn) * 16 - text.width() / 2,
+                                                  std::cos(turn) * 16 - text.height() / 2));
+    label->setBrush(colour.darker(150));
+    scene_->addItem(tagged(label, plan_label, end.slot));
+}
+
 void plan_view::show_airport(const airport_entry& airport, const std::vector<finding>& findings,
-                             std::optional<std::pair<std::string, std::string>> edited)
+                             const std::optional<std::pair<std::string, std::string>>& edited)
 {
     scene_->clear();
-    const geo_position reference = position_of(airport.latitude, airport.longitude);
-    // The box of the points (zero-sized rectangles do not unite in Qt).
-    double left = 0, right = 0, top = 0, bottom = 0;
-    auto take = [&](const QPointF& p) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    };
+    const plan_geometry plan = make_plan_geometry(airport, findings, edited);
     scene_->addItem(tagged(cross({0, 0}, Qt::black), plan_reference));
-    if (edited) {
-        const QPointF at = scene_point(local_plane(reference, position_of(edited->first, edited->second)));
-        if (std::hypot(at.x(), at.y()) > 0.01) {
-            scene_->addItem(tagged(cross(at, QColor(0, 150, 150)), plan_edited));
-            take(at);
-        }
-    }
-
-    int warnings = 0;
-    int errors = 0;
-    for (const finding& f : findings) {
-        errors += f.severity == severity::error ? 1 : 0;
-        warnings += f.severity == severity::warning ? 1 : 0;
-    }
-    std::vector<QPointF> points(runway_slots + 1);
-    for (int r = 1; r <= runway_slots; ++r) {
-        const runway_entry& rw = airport.runway(r);
-        if (!rw.used())
-            continue;
-        points[static_cast<std::size_t>(r)] = scene_point(local_plane(reference, position_of(rw.latitude, rw.longitude)));
-    }
+    if (plan.edited)
+        scene_->addItem(tagged(cross(scene_point(*plan.edited), QColor(0, 150, 150)), plan_edited));
     // The strips first, under the markers.
-    for (int r = 1; r <= runway_slots; ++r)
-        for (int other = r + 1; other <= runway_slots; ++other)
-            if (airport.runway(r).used() && airport.runway(other).used()
-                && reciprocal_ends(airport.runway(r), airport.runway(other))) {
-                auto* strip = scene_->addLine(QLineF(points[static_cast<std::size_t>(r)],
-                                                     points[static_cast<std::size_t>(other)]),
-                                              [] {
-                                                  QPen pen(QColor(120, 120, 120), 7, Qt::SolidLine, Qt::FlatCap);
-                                                  pen.setCosmetic(true);  // 7 pixels wide at any zoom
-                                                  return pen;
-                                              }());
-                tagged(strip, plan_strip, r);
-                strip->setZValue(-1);
-            }
-    for (int r = 1; r <= runway_slots; ++r) {
-        const runway_entry& rw = airport.runway(r);
-        if (!rw.used())
-            continue;
-        const QPointF at = points[static_cast<std::size_t>(r)];
-        take(at);
-        std::optional<severity> worst;
-        QString notes;
-        for (const finding& f : findings)
-            if (f.runway == r) {
-                if (!worst || f.severity < *worst)
-                    worst = f.severity;
-                notes += "\n" + from_cp1252(f.message);
-            }
-        // An aircraft position: a dot with an arrow along the heading.
-        QPolygonF arrow;
-        arrow << QPointF(0, -22) << QPointF(5, -12) << QPointF(1.5, -12) << QPointF(1.5, 0) << QPointF(-1.5, 0)
-              << QPointF(-1.5, -12) << QPointF(-5, -12);
-        auto* marker = new QGraphicsPolygonItem(arrow);
-        marker->setBrush(colour_of(worst));
-        marker->setPen(Qt::NoPen);
-        marker->setPos(at);
-        marker->setRotation(rw.heading);
-        marker->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-        auto* dot = new QGraphicsEllipseItem(-4, -4, 8, 8, marker);
-        dot->setBrush(colour_of(worst));
-        dot->setPen(QPen(Qt::white, 1));
-        const double feet = rw.elev_unit.str() == elevation_units::metres ? rw.elevation / metres_per_foot : rw.elevation;
-        marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4 %5 (%6 ft)\nHeading %7")
-                               .arg(QString::fromStdString(runway_designator(rw)), from_cp1252(rw.latitude.str()),
-                                    from_cp1252(rw.longitude.str()))
-                               .arg(rw.elevation)
-                               .arg(rw.elev_unit.str() == elevation_units::metres ? "m" : "ft")
-                               .arg(std::lround(feet))
-                               .arg(from_cp1252(real_text(rw.heading)))
-                           + notes);
-        scene_->addItem(tagged(marker, plan_marker, r));
-        auto* label = new QGraphicsSimpleTextItem(QString::fromStdString(runway_designator(rw)));
-        label->setPos(at);
-        label->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-        // On the side away from the arrow.
-        const double turn = rw.heading * std::numbers::pi / 180.0;
-        const QRectF text = label->boundingRect();
-        label->setTransform(QTransform::fromTranslate(-std::sin(turn) * 16 - text.width() / 2,
-                                                      std::cos(turn) * 16 - text.height() / 2));
-        label->setBrush(colour_of(worst).darker(150));
-        scene_->addItem(tagged(label, plan_label, r));
-    }
-    points_ = QRectF(QPointF(left, top), QPointF(right, bottom));
-    emit findings_changed(errors == 0 && warnings == 0 ? QString("no findings")
-                                                       : QString("%1 error%2, %3 warning%4")
-                                                             .arg(errors)
-                                                             .arg(errors == 1 ? "" : "s")
-                                                             .arg(warnings)
-                                                             .arg(warnings == 1 ? "" : "s"));
+    for (const auto& [from, to] : plan.strips)
+        add_strip(plan, from, to);
+    for (const plan_end& end : plan.ends)
+        add_end(end, airport.runway(end.slot));
+    points_ = QRectF(QPointF(plan.west, -plan.north), QPointF(plan.east, -plan.south));
+    emit findings_changed(QString::fromStdString(findings_summary(plan)));
     if (!user_moved_)
         fit();
 }

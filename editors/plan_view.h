@@ -6,8 +6,9 @@
 // plane about the reference, in metres. The wheel zooms about the pointer,
 // dragging pans; findings of the checks colour their markers.
 
-#include "model/airport_table.h"
+#include "checks/plan_geometry.h"
 #include "checks/project_checks.h"
+#include "model/airport_table.h"
 
 #include <QGraphicsView>
 
@@ -27,7 +28,7 @@ public:
     // Draws an airport; `edited` is the reference being typed in the
     // position fields, drawn in another colour where it differs.
     void show_airport(const airport_entry& airport, const std::vector<finding>& findings,
-                      std::optional<std::pair<std::string, std::string>> edited = std::nullopt);
+                      const std::optional<std::pair<std::string, std::string>>& edited = std::nullopt);
     // Fits the view to the airport's points.
     void fit();
 
@@ -50,6 +51,8 @@ private:
     bool user_moved_ = false;  // zoomed or panned since the last fit
 
     int runway_at(const QPoint& where) const;
+    void add_strip(const plan_geometry& plan, int from, int to);
+    void add_end(const plan_end& end, const runway_entry& rw);
 };
 
 // Item kinds that the plan's items carry as data 0, and the runway slot as data 1.

@@ -5,15 +5,11 @@
 #include "base/cp1252.h"
 #include "platform/transliteration.h"
 #include "platform/file_io.h"
-#include "geo/coordinates.h"
 #include "base/failure.h"
 #include "base/field_rules.h"
-#include "geo/geodesy.h"
-#include "base/number_scanner.h"
 #include "base/numbers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
