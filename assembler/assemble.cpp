@@ -73,7 +73,7 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
             outcome.log_lines.emplace_back("Line 0: not enough memory to assemble " + path_text(source));
         }
     }
-    outcome.log_lines.push_back(outcome.ok ? "Compilation status: OK" : "Compilation status: failed");
+    outcome.log_lines.emplace_back(outcome.ok ? "Compilation status: OK" : "Compilation status: failed");
     return outcome;
 }
 

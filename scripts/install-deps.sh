@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   nettle-dev libgeographiclib-dev
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-tidy libclang-rt-14-dev
   xdg-utils
   locales
   libqt6svg6
