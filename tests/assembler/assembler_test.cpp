@@ -20,7 +20,7 @@ namespace {
 
 std::string example_source()
 {
-    return test::crlf_joined(test::example_source_lines());
+    return test::example_source_bytes();
 }
 
 std::string assembled(const std::string& source)
@@ -124,7 +124,7 @@ TEST(Assembler, FileIdFollowsTheContent)
     const auto id = file_id(first);
     EXPECT_EQ(first.substr(0x80, 16), std::string(reinterpret_cast<const char*>(id.data()), 16));
     // The bytes, id included, that the example has always given.
-    EXPECT_EQ(first, test::file_bytes(test::fixture("assembler/fixtures/example.bgl")));
+    EXPECT_EQ(first, test::example_bgl_bytes());
 }
 
 TEST(Assembler, HandWrittenForms)

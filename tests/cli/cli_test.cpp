@@ -45,14 +45,14 @@ TEST(Cli, SourceAndProjectOfAProject)
 
     const cli_result source = run({"source", project, "--credits", "Scenery made by me"}, folder.path());
     EXPECT_EQ(source.status, 0) << source.err;
-    EXPECT_EQ(source.out, test::crlf_joined(test::example_source_lines()));
+    EXPECT_EQ(source.out, test::example_source_bytes());
 
     folder.write("zeb.ini", "2Scenery made by me\r\n");
     EXPECT_EQ(run({"source", project}, folder.path()).out, source.out);
 
     const cli_result written = run({"project", project}, folder.path());
     EXPECT_EQ(written.status, 0);
-    EXPECT_EQ(written.out, test::crlf_joined(test::example_project_lines()));
+    EXPECT_EQ(written.out, test::example_project_bytes());
 }
 
 TEST(Cli, LoadFailureAndBadCommandLines)

@@ -29,14 +29,14 @@ TEST(ProjectFile, WritesTheExampleByteForByte)
 {
     airport_table table;
     test::put_example_airport(table);
-    EXPECT_EQ(project_file_text(table), test::crlf_joined(test::example_project_lines()));
+    EXPECT_EQ(project_file_text(table), test::example_project_bytes());
 }
 
 TEST(ProjectFile, GapsAreRenumbered)
 {
     airport_table table;
     test::put_example_airport(table, 4, 6);
-    EXPECT_EQ(project_file_text(table), test::crlf_joined(test::example_project_lines()));
+    EXPECT_EQ(project_file_text(table), test::example_project_bytes());
 
     airport_table two;
     test::put_example_airport(two, 1, 2);

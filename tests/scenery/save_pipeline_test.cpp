@@ -67,7 +67,7 @@ TEST(SavePipeline, OutcomesOfStandInAssemblers)
         EXPECT_EQ(f.s.dirty, r.dirty);
         EXPECT_FALSE(fs::exists(f.program / "temp.&&&"));
         EXPECT_FALSE(fs::exists(f.program / "scaerror.log"));
-        EXPECT_EQ(test::file_bytes(f.root / "MYAPT.ZEB"), test::crlf_joined(test::example_project_lines()));
+        EXPECT_EQ(test::file_bytes(f.root / "MYAPT.ZEB"), test::example_project_bytes());
     }
 }
 

@@ -14,7 +14,7 @@ TEST(ScasmSource, WritesTheExampleByteForByte)
     airport_table table;
     test::put_example_airport(table);
     const scasm_source source = make_scasm_source(table, "  Scenery made by me ");
-    EXPECT_EQ(source.text, test::crlf_joined(test::example_source_lines()));
+    EXPECT_EQ(source.text, test::example_source_bytes());
     ASSERT_EQ(source.name_list.size(), 6U);
     EXPECT_EQ(source.name_list.back(), "");
 }
@@ -130,7 +130,7 @@ TEST(ScasmSource, WritesTempFileInTheProgramFolder)
     s.settings.credits = "Scenery made by me";
     const std::vector<std::string> names = write_scasm_source(s);
     EXPECT_EQ(names.size(), 6U);
-    EXPECT_EQ(test::file_bytes(folder / "temp.&&&"), test::crlf_joined(test::example_source_lines()));
+    EXPECT_EQ(test::file_bytes(folder / "temp.&&&"), test::example_source_bytes());
 
     session broken(folder / "missing");
     EXPECT_THROW(write_scasm_source(broken), failure);

@@ -12,11 +12,15 @@ namespace zeb::test {
 // runway slot `runway_slot`.
 void put_example_airport(airport_table& table, int slot = 1, int runway_slot = 1);
 
+// The golden files of the example, beside these helpers in golden/: the
+// project file, the scenery source with the credits "Scenery made by me",
+// and the BGL the assembler makes of that source, byte for byte.
+std::string example_project_bytes();
+std::string example_source_bytes();
+std::string example_bgl_bytes();
+
 // The project file of the example, line by line.
 std::vector<std::string> example_project_lines();
-
-// The scenery source of the example with the credits "Scenery made by me".
-std::vector<std::string> example_source_lines();
 
 // Lines joined with CR LF after each.
 std::string crlf_joined(const std::vector<std::string>& lines);

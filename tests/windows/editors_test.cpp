@@ -641,7 +641,7 @@ TEST(WholeRoad, FromAnEmptyTableToTheScenery)
     f.tk.expect_save(chosen(f.folder / "myapt.zeb"));
     f.trigger("&Save file");
     EXPECT_TRUE(f.tk.boxes.empty());
-    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB"), test::crlf_joined(test::example_project_lines()));
+    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB"), test::example_project_bytes());
     std::ostringstream dump, err;
     ASSERT_EQ(scasm::run_scasm({"--dump", (f.folder / "scenery" / "MYAPT.bgl").string()}, f.folder.path(), dump, err), 0)
         << err.str();

@@ -148,7 +148,7 @@ TEST(FileCommands, SaveReplacesAFileThatDiffersOnlyInCase)
     test::put_example_airport(f.s.table, 1);
     f.tk.expect_save(chosen(f.folder / "myapt.zeb"));
     f.trigger("&Save file");
-    EXPECT_EQ(test::file_bytes(f.folder / "myapt.zeb"), test::crlf_joined(test::example_project_lines()));
+    EXPECT_EQ(test::file_bytes(f.folder / "myapt.zeb"), test::example_project_bytes());
     EXPECT_FALSE(fs::exists(f.folder / "MYAPT.ZEB"));
 }
 
@@ -194,7 +194,7 @@ TEST(FileCommands, SaveWithoutASceneryFolderKeepsTheProjectAndBuildsNothing)
         f.trigger("&Save file");
         EXPECT_EQ(f.tk.boxes.size(), 1U);
         EXPECT_EQ(f.tk.boxes.back().icon, message_icon::exclamation);
-        EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB"), test::crlf_joined(test::example_project_lines()));
+        EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB"), test::example_project_bytes());
         EXPECT_FALSE(fs::exists(f.folder / "ran.txt")) << "the assembler ran";
         EXPECT_FALSE(fs::exists("/MYAPT.bgl"));
         EXPECT_FALSE(fs::exists(f.folder / "temp.&&&"));
