@@ -12,11 +12,15 @@
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#error "file_io: fill in the Windows branch (CreateFileW, ReplaceFileW/MoveFileExW, FlushFileBuffers; links by GetFileInformationByHandleEx and the owner by GetSecurityInfo)"
+#else
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 

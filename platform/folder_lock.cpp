@@ -6,9 +6,13 @@
 #include <cerrno>
 #include <thread>
 
+#ifdef _WIN32
+#error "folder_lock: fill in the Windows branch (LockFileEx on a lock file in the folder, LOCKFILE_FAIL_IMMEDIATELY for the attempts)"
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,14 @@
 #include <cerrno>
 #include <system_error>
 
+#ifdef _WIN32
+#error "mapped_source: fill in the Windows branch (VirtualAlloc for the pages, ReadFile, VirtualFree with MEM_DECOMMIT to give them back)"
+#else
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace zeb::scasm {
 namespace {

@@ -1,10 +1,14 @@
 #include "platform/run_shelled.h"
 
 #include <cerrno>
+#ifdef _WIN32
+#error "run_shelled: fill in the Windows branch (CreateProcessW with a quoted command line, a pipe for the error output, WaitForSingleObject)"
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 extern char** environ;
 
