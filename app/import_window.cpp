@@ -1,6 +1,7 @@
 #include "app/import_window.h"
 
 #include "toolkit/path_label.h"
+#include "base/failure.h"
 #include "toolkit/toolkit.h"
 
 #include <QCheckBox>
@@ -106,8 +107,8 @@ void import_window::load(const QString& folder)
             for (const std::string& problem : data_->reading_problems())
                 text += " " + QString::fromStdString(problem) + ".";
             status_->setText(text);
-        } catch (const std::runtime_error& e) {
-            status_->setText(QString::fromUtf8(e.what()));
+        } catch (const failure& f) {
+            status_->setText(from_cp1252(f.detail().empty() ? f.description() : f.detail()));
         } catch (const std::bad_alloc&) {
             status_->setText("There is not enough memory to read the open data in " + folder + ".");
         }

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -208,20 +209,30 @@ void report_reading_problems(const airport_data& data, std::ostream& err)
         err << "zebrune-cli: " << shown(problem) << '\n';
 }
 
-int find_airports(const data_command& c, std::ostream& out, std::ostream& err)
+// The open data of a folder, with what its reading skipped on `err`; or
+// nothing, the reason said on `err`.
+std::unique_ptr<airport_data> read_open_data(const std::string& folder, std::ostream& err)
 {
     try {
-        const airport_data data{fs::path(c.data)};
-        report_reading_problems(data, err);
-        for (const airport_data::listed& l : data.find(c.words[0], false))
-            out << shown(l.ident) << "  " << shown(l.name) << ", " << shown(l.city.empty() ? l.name : l.city) << ", "
-                << shown(l.country) << " (" << l.runways << (l.runways == 1 ? " runway, " : " runways, ")
-                << shown(l.type) << ")\n";
-        return 0;
-    } catch (const std::runtime_error& e) {
-        err << terminal_text(utf8_to_cp1252(e.what())) << '\n';
-        return 1;
+        auto data = std::make_unique<airport_data>(fs::path(folder));
+        report_reading_problems(*data, err);
+        return data;
+    } catch (const failure& f) {
+        err << terminal_text(f.detail().empty() ? f.description() : f.detail()) << '\n';
+        return nullptr;
     }
+}
+
+int find_airports(const data_command& c, std::ostream& out, std::ostream& err)
+{
+    const std::unique_ptr<airport_data> data = read_open_data(c.data, err);
+    if (!data)
+        return 1;
+    for (const airport_data::listed& l : data->find(c.words[0], false))
+        out << shown(l.ident) << "  " << shown(l.name) << ", " << shown(l.city.empty() ? l.name : l.city) << ", "
+            << shown(l.country) << " (" << l.runways << (l.runways == 1 ? " runway, " : " runways, ") << shown(l.type)
+            << ")\n";
+    return 0;
 }
 
 // Adds the airports to the first free slots of the project file, all or
@@ -232,9 +243,11 @@ int import_airports(const data_command& c, const program_folders& folders, std::
     std::error_code ec;
     if (fs::exists(c.project, ec) && !load_project(s, c.project, err))
         return 1;
+    const std::unique_ptr<airport_data> open_data = read_open_data(c.data, err);
+    if (!open_data)
+        return 1;
+    const airport_data& data = *open_data;
     try {
-        const airport_data data{fs::path(c.data)};
-        report_reading_problems(data, err);
         std::vector<std::string> lines;
         for (const std::string& ident : c.words) {
             const auto row = data.row_of(ident);
@@ -264,9 +277,6 @@ int import_airports(const data_command& c, const program_folders& folders, std::
         return 0;
     } catch (const failure& f) {
         err << terminal_text(report_error_text(f)) << '\n';
-        return 1;
-    } catch (const std::runtime_error& e) {
-        err << terminal_text(utf8_to_cp1252(e.what())) << '\n';
         return 1;
     }
 }

@@ -1,8 +1,9 @@
 #include "formats/csv_reader.h"
 
+#include "base/failure.h"
+
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 namespace zeb {
 
@@ -55,7 +56,7 @@ struct csv_file::reading {
         file.fields_.clear();
         first = false;
         if (file.header_.size() > max_columns)
-            throw std::runtime_error("its header has " + std::to_string(file.header_.size()) + " columns, more than the "
+            throw failure(type_mismatch, "its header has " + std::to_string(file.header_.size()) + " columns, more than the "
                                      + std::to_string(max_columns) + " a file may have here");
         // About as many fields as the lines hold, so the store grows once;
         // never more than the bytes could hold (a field takes at least its

@@ -21,7 +21,7 @@ public:
 
     // Reads the bytes; a record whose field count differs from the
     // header's is skipped and counted. A header of more than max_columns
-    // columns throws std::runtime_error.
+    // columns throws zeb::failure (13).
     explicit csv_file(std::string bytes);
 
     const std::vector<std::string>& header() const { return header_; }

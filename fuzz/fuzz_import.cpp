@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<zeb::airport_data> open_data;
     try {
         open_data = std::make_unique<zeb::airport_data>(folder());
-    } catch (const std::runtime_error&) {
+    } catch (const zeb::failure&) {
         return 0;  // a missing column or file is said, not imported
     }
     auto table = std::make_unique<zeb::airport_table>();

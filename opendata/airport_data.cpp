@@ -23,18 +23,16 @@ csv_file read_csv(const fs::path& folder, const char* name)
     const fs::path path = folder / name;
     std::error_code ec;
     if (!fs::exists(path, ec))  // what stands there but is no regular file is refused by the reader
-        throw std::runtime_error(path_text(path) + " is missing: put the files airports.csv, runways.csv, "
-                                 "airport-frequencies.csv, countries.csv and regions.csv of the OurAirports downloads "
-                                 "(ourairports.com/data) into the data folder");
+        throw failure(file_not_found, path_text(path) + " is missing: put the files airports.csv, runways.csv, "
+                                      "airport-frequencies.csv, countries.csv and regions.csv of the OurAirports "
+                                      "downloads (ourairports.com/data) into the data folder");
+    // Every detail of the reader names the path already; the CSV reader's
+    // do not.
+    const std::string bytes = read_whole_file(path);
     try {
-        return csv_file(read_whole_file(path));
+        return csv_file(bytes);
     } catch (const failure& f) {
-        // Every detail of the reader names the path already.
-        throw std::runtime_error(f.detail().empty() ? path_text(path) + ": " + f.description() : f.detail());
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(path_text(path) + ": " + e.what());
+        throw failure(f.number(), path_text(path) + ": " + f.detail());
     }
 }
 
@@ -42,7 +40,7 @@ int need(const csv_file& file, const char* file_name, const char* column)
 {
     const int c = file.column(column);
     if (c < 0)
-        throw std::runtime_error(std::string(file_name) + " has no column " + column);
+        throw failure(type_mismatch, std::string(file_name) + " has no column " + column);
     return c;
 }
 

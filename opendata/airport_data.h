@@ -21,7 +21,7 @@ namespace zeb {
 class airport_data {
 public:
     // Reads the five files of a folder; a missing file or column throws
-    // std::runtime_error with a message naming it.
+    // zeb::failure whose detail names it.
     explicit airport_data(const std::filesystem::path& folder);
 
     std::size_t airport_count() const { return airports_.row_count(); }

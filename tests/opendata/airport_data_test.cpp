@@ -1,3 +1,4 @@
+#include "base/failure.h"
 #include "opendata/airport_data.h"
 #include "base/cp1252.h"
 #include "platform/transliteration.h"
@@ -30,7 +31,7 @@ TEST(CsvReader, CrLineEndsSkippedRowsAndUnclosedQuotesAreTold)
     std::string wide = "c0";
     for (int c = 1; c < 20011; ++c)
         wide += ",c" + std::to_string(c);
-    EXPECT_THROW(csv_file(wide + "\n" + std::string(1000, '\n')), std::runtime_error);
+    EXPECT_THROW(csv_file(wide + "\n" + std::string(1000, '\n')), failure);
 }
 
 TEST(CsvReader, QuotingBomLineEndsAndShortRows)
@@ -172,15 +173,17 @@ TEST(AirportData, MissingFilesAndColumnsAreNamed)
     try {
         airport_data data(empty.path());
         FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("airports.csv is missing"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("ourairports.com/data"), std::string::npos);
+    } catch (const failure& f) {
+        EXPECT_EQ(f.number(), 53);
+        EXPECT_NE(f.detail().find("airports.csv is missing"), std::string::npos) << f.detail();
+        EXPECT_NE(f.detail().find("ourairports.com/data"), std::string::npos);
     }
     try {
         airport_data data(test::fixture("opendata/fixtures/airport_data_no_column"));
         FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "airports.csv has no column municipality");
+    } catch (const failure& f) {
+        EXPECT_EQ(f.number(), 13);
+        EXPECT_EQ(f.detail(), "airports.csv has no column municipality");
     }
 }
 
