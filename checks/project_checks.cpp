@@ -24,6 +24,12 @@ std::string fixed(double value, int places)
     return buffer;
 }
 
+// A limit as the messages name it: "1 km", "300 m", "3 m".
+std::string distance_limit(double metres)
+{
+    return metres >= 1000 ? fixed(metres / 1000, 0) + " km" : fixed(metres, 0) + " m";
+}
+
 std::string slot_text(char letter, int slot)
 {
     return std::string(1, letter) + zero_padded(slot, 2);
@@ -31,7 +37,7 @@ std::string slot_text(char letter, int slot)
 
 double metres_of(std::int16_t elevation, const fixed_text<1>& unit)
 {
-    return unit.str() == "0" ? elevation : elevation * metres_per_foot;
+    return unit.str() == elevation_units::metres ? elevation : elevation * metres_per_foot;
 }
 
 bool at_zero(const geo_position& p)
@@ -101,13 +107,15 @@ private:
             const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
             if (apart < nearest_airports_metres && !at_zero(here)) {
                 add(severity::warning, a, 0, "duplicate-airport",
-                    fixed(apart, 0) + " m from " + slot_text('A', other) + " (" + o.description + "), less than 1 km");
+                    fixed(apart, 0) + " m from " + slot_text('A', other) + " (" + o.description + "), less than "
+                        + distance_limit(nearest_airports_metres));
                 break;
             }
         }
         if (const std::string_view atis = trim_blanks(ap.atis); !atis.empty() && !atis_range.holds(text_value(atis)))
             add(severity::warning, a, 0, "atis-range",
-                "ATIS " + std::string(atis) + " lies outside 118.00 to 137.00 MHz");
+                "ATIS " + std::string(atis) + " lies outside " + fixed(atis_range.lowest, 2) + " to "
+                    + fixed(atis_range.highest, 2) + " MHz");
         if (icao.empty())
             add(severity::note, a, 0, "no-icao", "no ICAO ID");
         for (int r = 1; r <= runway_slots; ++r)
@@ -126,13 +134,15 @@ private:
                                                             + zero_longitude);
         else if (const double away = distance_metres(reference, here); away > farthest_setup_location_metres)
             add(severity::error, a, r, "far-setup-location",
-                name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than 10 km");
+                name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than "
+                    + distance_limit(farthest_setup_location_metres));
         if (!is_helipad(rw)) {
             const double off = heading_difference(rw.runway_number * 10.0, rw.heading);
             if (off > heading_number_tolerance)
                 add(severity::warning, a, r, "heading-number",
                     name + " stands for " + std::to_string(rw.runway_number * 10) + " degrees, its heading is "
-                        + real_text(rw.heading) + " (" + fixed(off, 1) + " degrees apart, more than 30)");
+                        + real_text(rw.heading) + " (" + fixed(off, 1) + " degrees apart, more than "
+                        + fixed(heading_number_tolerance, 0) + ")");
         }
         for (int other = r + 1; other <= runway_slots; ++other) {
             const runway_entry& o = ap.runway(other);
@@ -142,7 +152,7 @@ private:
             if (off > reciprocal_tolerance)
                 add(severity::warning, a, r, "reciprocal-ends",
                     "ends " + runway_designator(rw) + " and " + runway_designator(o) + " (" + slot_text('R', other) + ") are "
-                        + fixed(off, 1) + " degrees from opposite, more than 10");
+                        + fixed(off, 1) + " degrees from opposite, more than " + fixed(reciprocal_tolerance, 0));
         }
         for (int other = 1; other < r; ++other) {
             const runway_entry& o = ap.runway(other);
@@ -151,14 +161,16 @@ private:
             const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
             if (apart < nearest_setup_locations_metres) {
                 add(severity::warning, a, r, "same-position",
-                    name + " is " + fixed(apart, 2) + " m from " + slot_text('R', other) + ", less than 3 m");
+                    name + " is " + fixed(apart, 2) + " m from " + slot_text('R', other) + ", less than "
+                        + distance_limit(nearest_setup_locations_metres));
                 break;
             }
         }
         const double step = std::fabs(metres_of(rw.elevation, rw.elev_unit) - metres_of(ap.elevation, ap.elev_unit));
         if (step > elevation_step_metres)
             add(severity::warning, a, r, "elevation-step",
-                name + " lies " + fixed(step, 0) + " m above or below the airport, more than 300 m");
+                name + " lies " + fixed(step, 0) + " m above or below the airport, more than "
+                    + distance_limit(elevation_step_metres));
     }
 };
 
@@ -190,7 +202,8 @@ bool reciprocal_ends(const runway_entry& a, const runway_entry& b)
         return false;
     const std::string ta = a.runway_type.str();
     const std::string tb = b.runway_type.str();
-    return (ta == "1" && tb == "2") || (ta == "2" && tb == "1") || (ta == tb && (ta == "0" || ta == "3"));
+    using namespace runway_types;
+    return (ta == left && tb == right) || (ta == right && tb == left) || (ta == tb && (ta == normal || ta == center));
 }
 
 const char* severity_name(severity s)
