@@ -2,6 +2,8 @@
 
 #include "base/field_rules.h"
 #include "base/number_scanner.h"
+#include "assembler/source_lexer.h"
+#include "assembler/source_values.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -16,173 +18,20 @@
 
 namespace zeb::scasm {
 namespace {
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// A decimal without exponent, the whole parameter; out of the range of
-// doubles is no number.
-std::optional<double> number(std::string_view text)
-{
-    const number_parts parts = scan_number(text, {false, false});
-    if (!parts.has_digits() || parts.end != text.size())
-        return std::nullopt;
-    bool out_of_range = false;
-    const double value = number_value(parts, &out_of_range);
-    if (out_of_range)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<long long> whole_number(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// A 32-bit value in hexadecimal, with or without "0x".
-std::optional<std::uint32_t> hex_word(std::string_view text)
-{
-    if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0)
-        text.remove_prefix(2);
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// Bytes as pairs of hexadecimal digits; "-" stands for none.
-std::optional<std::string> hex_bytes(std::string_view text)
-{
-    if (text == "-")
-        return std::string();
-    if (text.size() % 2 != 0)
-        return std::nullopt;
-    std::string bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        unsigned byte = 0;
-        const auto [end, ec] = std::from_chars(text.data() + i, text.data() + i + 2, byte, 16);
-        if (ec != std::errc() || end != text.data() + i + 2)
-            return std::nullopt;
-        bytes += static_cast<char>(byte);
-    }
-    return bytes;
-}
-
-enum class axis { latitude, longitude };
-
-// Takes the hemisphere letter or the sign off the front of a coordinate;
-// nothing (with the cause) when the letter is of the other axis.
-std::optional<double> coordinate_sign(std::string_view& text, axis which, const char* name, std::string& cause)
-{
-    if (text.empty())
-        return 1.0;
-    const char c = ascii_upper(text.front());
-    const bool lat_letter = c == 'N' || c == 'S';
-    const bool lon_letter = c == 'E' || c == 'W';
-    if (lat_letter || lon_letter) {
-        if ((which == axis::latitude) != lat_letter) {
-            cause = std::string(name) + " expected, found \"" + std::string(text) + "\"";
-            return std::nullopt;
-        }
-        text.remove_prefix(1);
-        return c == 'S' || c == 'W' ? -1.0 : 1.0;
-    }
-    if (c == '-' || c == '+') {
-        text.remove_prefix(1);
-        return c == '-' ? -1.0 : 1.0;
-    }
-    return 1.0;
-}
-
-// Degrees from d:m[:s]; nothing for a malformed text, and a cause only when
-// the minutes or seconds are out of range.
-std::optional<double> colon_degrees(std::string_view text, std::size_t colon, const char* name, std::string& cause)
-{
-    const auto whole = whole_number(text.substr(0, colon));
-    const std::string_view rest = text.substr(colon + 1);
-    const std::size_t second = rest.find(':');
-    const auto minutes = number(rest.substr(0, second));
-    std::optional<double> seconds = 0.0;
-    if (second != std::string_view::npos)
-        seconds = number(rest.substr(second + 1));
-    if (!whole || *whole < 0 || !minutes || !seconds)
-        return std::nullopt;
-    if (*minutes < 0 || *minutes > 60 || *seconds < 0 || *seconds > 60) {
-        cause = std::string(name) + " minutes and seconds must be from 0 to 60: \"" + std::string(text) + "\"";
-        return std::nullopt;
-    }
-    return static_cast<double>(*whole) + *minutes / 60.0 + *seconds / 3600.0;
-}
-
-// A coordinate: a hemisphere letter or a sign, then d:m[:s] or decimal
-// degrees. The result is signed, north and east positive.
-std::optional<double> coordinate(std::string_view text, axis which, std::string& cause)
-{
-    const char* name = which == axis::latitude ? "latitude" : "longitude";
-    const std::string_view written = text;
-    const std::optional<double> sign = coordinate_sign(text, which, name, cause);
-    if (!sign)
-        return std::nullopt;
-    std::optional<double> degrees;
-    std::string range_cause;
-    if (!text.empty() && text.front() != '-' && text.front() != '+') {
-        const std::size_t colon = text.find(':');
-        degrees = colon == std::string_view::npos ? number(text) : colon_degrees(text, colon, name, range_cause);
-    }
-    if (!degrees) {
-        cause = range_cause.empty() ? std::string("invalid ") + name + " \"" + std::string(written) + "\"" : range_cause;
-        return std::nullopt;
-    }
-    return *sign * *degrees;
-}
-
-// One command of the source, its parameters split at blanks.
-struct command {
-    int line = 0;
-    std::string name;        // as written
-    std::string key;         // lower case
-    std::vector<std::string_view> parameters;  // views into the source
-    std::string_view raw;    // the text between the parentheses
-    bool has_parentheses = false;
-};
-
 class parser {
 public:
-    parser(std::string_view source, const progress_report& progress) : text_(source), progress_(progress) {}
+    parser(std::string_view source, const progress_report& progress)
+        : lexer_(source, [this](const command& c, std::string cause) { error(c, std::move(cause)); }), progress_(progress)
+    {
+    }
 
     assembly run();
 
 private:
-    std::string_view text_;
+    source_lexer lexer_;
     const progress_report& progress_;
-    std::size_t at_ = 0;
     assembly result_;
     bool too_many_errors_ = false;
-
-    // Line numbers, counted in this one place: the line of a position, from
-    // the last position asked for (positions only move forward).
-    std::size_t counted_to_ = 0;
-    int counted_line_ = 1;
-    int line_at(std::size_t position);
 
     // Where the commands stand while the source is read.
     bool header_seen_ = false;
@@ -216,12 +65,6 @@ private:
     // Bounds given as they stand in the file, in place of the box.
     std::optional<std::array<std::uint32_t, 4>> fixed_bounds_;
 
-    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
-    void skip_blanks_and_comments();
-    // Reads the next command into `c`, reusing its storage; false at the end.
-    bool next_command(command& c);
-    void read_parameters(command& c);
-    void read_copyright(command& c);
     void error(const command& c, std::string cause)
     {
         constexpr std::size_t quoted_width = 120;
@@ -297,137 +140,6 @@ const std::pair<std::string_view, parser::handler> parser::commands[] = {
     {"nameentry", &parser::plain_name_entry},
     {"rawnameentry", &parser::raw_name_entry},
 };
-
-int parser::line_at(std::size_t position)
-{
-    position = std::min(position, text_.size());
-    if (position > counted_to_) {
-        counted_line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
-                                                     text_.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
-        counted_to_ = position;
-    }
-    return counted_line_;
-}
-
-void parser::skip_blanks_and_comments()
-{
-    while (at_ < text_.size()) {
-        if (is_blank(peek())) {
-            ++at_;
-        } else if (peek() == ';') {
-            while (at_ < text_.size() && peek() != '\n')
-                ++at_;
-        } else {
-            break;
-        }
-    }
-}
-
-bool parser::next_command(command& c)
-{
-    std::size_t start = 0;
-    for (;;) {
-        skip_blanks_and_comments();
-        if (at_ >= text_.size())
-            return false;
-        c.line = line_at(at_);
-        c.parameters.clear();
-        c.raw = {};
-        c.has_parentheses = false;
-        start = at_;
-        while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
-            ++at_;
-        if (at_ != start)
-            break;
-        // A stray character: report it and go on after it.
-        c.name = std::string(1, peek());
-        ++at_;
-        error(c, "unexpected character");
-    }
-    c.name.assign(text_.substr(start, at_ - start));
-    c.key = ascii_lowered(c.name);
-    // Blanks may stand between the keyword and its parenthesis.
-    std::size_t look = at_;
-    while (look < text_.size() && is_blank(text_[look]))
-        ++look;
-    if (look >= text_.size() || text_[look] != '(')
-        return true;
-    at_ = look + 1;
-    c.has_parentheses = true;
-    read_parameters(c);
-    return true;
-}
-
-void parser::read_copyright(command& c)
-{
-    // Everything up to the last ")" of the line that ends the command.
-    std::size_t line_end = text_.find('\n', at_);
-    if (line_end == std::string_view::npos)
-        line_end = text_.size();
-    const std::size_t close = text_.substr(0, line_end).rfind(')');
-    if (close == std::string_view::npos || close < at_) {
-        error(c, "no closing parenthesis");
-        at_ = line_end;
-        return;
-    }
-    c.raw = text_.substr(at_, close - at_);
-    at_ = close + 1;
-}
-
-void parser::read_parameters(command& c)
-{
-    const std::size_t raw_start = at_;
-    if (c.key == "copyright") {
-        read_copyright(c);
-        return;
-    }
-    std::size_t line_end = 0;
-    const bool quoted = c.key == "nameentry";
-    std::size_t token = std::string_view::npos;  // start of the parameter being read
-    auto flush = [&] {
-        if (token != std::string_view::npos)
-            c.parameters.push_back(text_.substr(token, at_ - token));
-        token = std::string_view::npos;
-    };
-    while (at_ < text_.size()) {
-        const char ch = text_[at_];
-        if (ch == ')') {
-            flush();
-            c.raw = text_.substr(raw_start, at_ - raw_start);
-            ++at_;
-            return;
-        }
-        if (quoted && ch == '"') {
-            // A name runs from its first to the last double quote of the line.
-            flush();
-            line_end = text_.find('\n', at_);
-            if (line_end == std::string_view::npos)
-                line_end = text_.size();
-            token = at_;
-            at_ = text_.substr(0, line_end).rfind('"') + 1;
-            flush();
-            continue;
-        }
-        if (ch == ';') {
-            flush();
-            while (at_ < text_.size() && text_[at_] != '\n')
-                ++at_;
-            continue;
-        }
-        if (is_blank(ch)) {
-            flush();
-        } else if (ch == '(') {
-            flush();
-            error(c, "no closing parenthesis");
-            return;
-        } else if (token == std::string_view::npos) {
-            token = at_;
-        }
-        ++at_;
-    }
-    flush();
-    error(c, "no closing parenthesis");
-}
 
 bool parser::expect_count(const command& c, std::size_t count)
 {
@@ -827,7 +539,7 @@ void parser::finish()
     std::stable_sort(result_.errors.begin(), result_.errors.end(),
                      [](const source_error& a, const source_error& b) { return a.line < b.line; });
     if (too_many_errors_)
-        result_.errors.push_back({line_at(at_), "", "more than " + std::to_string(listed_errors)
+        result_.errors.push_back({lexer_.line_at(lexer_.position()), "", "more than " + std::to_string(listed_errors)
                                                  + " errors: reading stopped here, the rest are not listed", {}});
 
     // The box that holds the header's bounds and every position.
@@ -853,13 +565,14 @@ assembly parser::run()
     constexpr std::size_t progress_step = 1 << 20;
     std::size_t reported = 0;
     command c;
-    while (!too_many_errors_ && next_command(c)) {
+    while (!too_many_errors_ && lexer_.next_command(c)) {
         handle(c);
         // Nothing before the line being read is looked at again.
-        if (progress_ && at_ - reported >= progress_step) {
-            const std::size_t line_start = text_.rfind('\n', at_ == 0 ? 0 : at_ - 1);
+        const std::size_t at = lexer_.position();
+        if (progress_ && at - reported >= progress_step) {
+            const std::size_t line_start = lexer_.text().rfind('\n', at == 0 ? 0 : at - 1);
             progress_(line_start == std::string_view::npos ? 0 : line_start);
-            reported = at_;
+            reported = at;
         }
     }
     finish();

@@ -1,0 +1,142 @@
+#include "assembler/source_lexer.h"
+
+#include "assembler/source_values.h"
+#include "base/text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zeb::scasm {
+
+int source_lexer::line_at(std::size_t position)
+{
+    position = std::min(position, text_.size());
+    if (position > counted_to_) {
+        counted_line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
+                                                     text_.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+        counted_to_ = position;
+    }
+    return counted_line_;
+}
+
+void source_lexer::skip_blanks_and_comments()
+{
+    while (at_ < text_.size()) {
+        if (is_blank(peek())) {
+            ++at_;
+        } else if (peek() == ';') {
+            while (at_ < text_.size() && peek() != '\n')
+                ++at_;
+        } else {
+            break;
+        }
+    }
+}
+
+bool source_lexer::next_command(command& c)
+{
+    std::size_t start = 0;
+    for (;;) {
+        skip_blanks_and_comments();
+        if (at_ >= text_.size())
+            return false;
+        c.line = line_at(at_);
+        c.parameters.clear();
+        c.raw = {};
+        c.has_parentheses = false;
+        start = at_;
+        while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
+            ++at_;
+        if (at_ != start)
+            break;
+        // A stray character: report it and go on after it.
+        c.name = std::string(1, peek());
+        ++at_;
+        report_(c, "unexpected character");
+    }
+    c.name.assign(text_.substr(start, at_ - start));
+    c.key = ascii_lowered(c.name);
+    // Blanks may stand between the keyword and its parenthesis.
+    std::size_t look = at_;
+    while (look < text_.size() && is_blank(text_[look]))
+        ++look;
+    if (look >= text_.size() || text_[look] != '(')
+        return true;
+    at_ = look + 1;
+    c.has_parentheses = true;
+    read_parameters(c);
+    return true;
+}
+
+void source_lexer::read_copyright(command& c)
+{
+    // Everything up to the last ")" of the line that ends the command.
+    std::size_t line_end = text_.find('\n', at_);
+    if (line_end == std::string_view::npos)
+        line_end = text_.size();
+    const std::size_t close = text_.substr(0, line_end).rfind(')');
+    if (close == std::string_view::npos || close < at_) {
+        report_(c, "no closing parenthesis");
+        at_ = line_end;
+        return;
+    }
+    c.raw = text_.substr(at_, close - at_);
+    at_ = close + 1;
+}
+
+void source_lexer::read_parameters(command& c)
+{
+    const std::size_t raw_start = at_;
+    if (c.key == "copyright") {
+        read_copyright(c);
+        return;
+    }
+    std::size_t line_end = 0;
+    const bool quoted = c.key == "nameentry";
+    std::size_t token = std::string_view::npos;  // start of the parameter being read
+    auto flush = [&] {
+        if (token != std::string_view::npos)
+            c.parameters.push_back(text_.substr(token, at_ - token));
+        token = std::string_view::npos;
+    };
+    while (at_ < text_.size()) {
+        const char ch = text_[at_];
+        if (ch == ')') {
+            flush();
+            c.raw = text_.substr(raw_start, at_ - raw_start);
+            ++at_;
+            return;
+        }
+        if (quoted && ch == '"') {
+            // A name runs from its first to the last double quote of the line.
+            flush();
+            line_end = text_.find('\n', at_);
+            if (line_end == std::string_view::npos)
+                line_end = text_.size();
+            token = at_;
+            at_ = text_.substr(0, line_end).rfind('"') + 1;
+            flush();
+            continue;
+        }
+        if (ch == ';') {
+            flush();
+            while (at_ < text_.size() && text_[at_] != '\n')
+                ++at_;
+            continue;
+        }
+        if (is_blank(ch)) {
+            flush();
+        } else if (ch == '(') {
+            flush();
+            report_(c, "no closing parenthesis");
+            return;
+        } else if (token == std::string_view::npos) {
+            token = at_;
+        }
+        ++at_;
+    }
+    flush();
+    report_(c, "no closing parenthesis");
+}
+
+}  // namespace zeb::scasm
