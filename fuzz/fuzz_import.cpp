@@ -5,6 +5,7 @@
 //
 // The input holds the five files one after the other, each ended by a
 // line "@@@" (a missing file is empty).
+#include "base/failure.h"
 #include "opendata/airport_data.h"
 #include "formats/project_file.h"
 #include "base/field_rules.h"
