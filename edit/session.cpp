@@ -10,6 +10,7 @@ void session::clear_all()
 {
     busy = true;
     table.clear();
+    history.clear();
     dirty = false;
     busy = false;
 }

@@ -3,12 +3,14 @@
 // windows share, the settings and the program's folders. The program makes
 // exactly one; every test makes its own.
 
+#include "edit/edit_history.h"
 #include "formats/settings_file.h"
 #include "model/airport_table.h"
 #include "platform/program_folders.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace zeb {
@@ -35,11 +37,17 @@ public:
     std::int16_t runway_mode = 1;   // 1 add/edit, 2 erase
     bool result_flag = false;
 
+    // The changes to the table, for undo and redo; `dirty` follows it.
+    edit_history history;
+    // Told after every change that goes through the history, so that a
+    // window can show it.
+    std::function<void()> on_change;
+
     zeb::settings settings;
     std::string last_file_title;
     program_folders folders;
 
-    // Empties the whole table; clears dirty and busy.
+    // Empties the whole table and its history; clears dirty and busy.
     void clear_all();
     // Erases an airport or a runway and closes the gap.
     void erase_airport(int k) { table.erase_airport(k); }

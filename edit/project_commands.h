@@ -1,0 +1,42 @@
+#pragma once
+// Every change to the project goes through these commands: each is one
+// step of the session's history, which undo and redo walk, and each keeps
+// `dirty` following the history.
+
+#include "edit/session.h"
+
+#include <string>
+
+namespace zeb {
+
+// Stores an airport's own fields (its runways stay as they are) and puts
+// the slot in use.
+void store_airport(session& s, int slot, const airport_entry& fields);
+// Stores a setup location.
+void store_runway(session& s, int airport, int runway, const runway_entry& entry);
+// Erases a setup location and closes the gap.
+void erase_runway(session& s, int airport, int runway);
+// Erases an airport and closes the gap.
+void erase_airport(session& s, int slot);
+// Puts a whole airport, its setup locations included, into a slot.
+void import_airport(session& s, int slot, const airport_entry& airport);
+// Replaces the table by a loaded one; the history starts again, saved.
+void load_project(session& s, const airport_table& table);
+
+// Undoes or redoes one step; false when there is none.
+bool undo(session& s);
+bool redo(session& s);
+// "Undo Erase airport 03 EGLL", or empty when there is nothing to undo.
+std::string undo_text(const session& s);
+std::string redo_text(const session& s);
+
+// The project was saved as it stands.
+void mark_saved(session& s);
+// Something outside the table asks for a save.
+void mark_unsaved(session& s);
+
+// How an airport is named in the steps: "03 EGLL", or its description
+// without an ICAO ID.
+std::string airport_step_name(const airport_table& table, int slot);
+
+}  // namespace zeb

@@ -1,0 +1,124 @@
+#include "edit/project_commands.h"
+#include "support/example_table.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zeb {
+namespace {
+
+// Airports in slots 1 to 3 (ICAO ZZQ1..ZZQ3), each with runways 1 and 2.
+session three_airports()
+{
+    session s;
+    for (int slot = 1; slot <= 3; ++slot) {
+        test::put_example_airport(s.table, slot, 1);
+        s.table.airport(slot).icao_id = "ZZQ" + std::to_string(slot);
+        s.table.airport(slot).runway(2) = s.table.airport(slot).runway(1);
+        s.table.airport(slot).runway(2).runway_number = 23;
+        s.table.airport(slot).runway(2).runway_type = runway_types::left;
+    }
+    return s;
+}
+
+TEST(ProjectCommands, EachCommandIsOneStepThatUndoesAndRedoes)
+{
+    airport_entry imported;
+    imported.description = "Imported Field";
+    imported.icao_id = "LSZH";
+    imported.in_use = "Y";
+    imported.runway(1).in_use = "Y";
+    airport_entry edited_fields;
+    edited_fields.description = "Renamed";
+    edited_fields.icao_id = "EGLL";
+    runway_entry moved = three_airports().table.airport(2).runway(1);
+    moved.heading = 90;
+    moved.runway_number = 9;
+
+    struct row {
+        const char* text;
+        std::function<void(session&)> command;
+        std::function<void(const airport_table&)> changed;
+    };
+    const std::vector<row> rows = {
+        {"Erase airport 02 ZZQ2", [](session& s) { erase_airport(s, 2); },
+         [](const airport_table& t) {
+             EXPECT_EQ(t.airport(2).icao_id.str(), "ZZQ3  ");
+             EXPECT_FALSE(t.airport(3).used());
+         }},
+        {"Erase runway 23L of airport 03 ZZQ3", [](session& s) { erase_runway(s, 3, 2); },
+         [](const airport_table& t) { EXPECT_FALSE(t.airport(3).runway(2).used()); }},
+        {"Edit runway 09 of airport 02 ZZQ2", [&](session& s) { store_runway(s, 2, 1, moved); },
+         [&](const airport_table& t) { EXPECT_EQ(t.airport(2).runway(1), moved); }},
+        {"Edit airport 01 EGLL", [&](session& s) { store_airport(s, 1, edited_fields); },
+         [](const airport_table& t) {
+             EXPECT_EQ(t.airport(1).description, "Renamed");
+             EXPECT_TRUE(t.airport(1).used());
+             EXPECT_TRUE(t.airport(1).runway(2).used());  // the runways stay
+         }},
+        {"Import airport LSZH", [&](session& s) { import_airport(s, 4, imported); },
+         [&](const airport_table& t) { EXPECT_EQ(t.airport(4), imported); }},
+    };
+    for (const row& r : rows) {
+        session s = three_airports();
+        const airport_table before = s.table;
+        r.command(s);
+        const airport_table after = s.table;
+        r.changed(after);
+        EXPECT_TRUE(s.dirty) << r.text;
+        EXPECT_EQ(undo_text(s), std::string("Undo ") + r.text);
+        EXPECT_EQ(redo_text(s), "");
+
+        ASSERT_TRUE(undo(s)) << r.text;
+        EXPECT_EQ(s.table, before) << r.text;
+        EXPECT_FALSE(s.dirty) << r.text;  // back at the saved point
+        EXPECT_EQ(redo_text(s), std::string("Redo ") + r.text);
+        EXPECT_FALSE(undo(s));
+
+        ASSERT_TRUE(redo(s)) << r.text;
+        EXPECT_EQ(s.table, after) << r.text;
+        EXPECT_TRUE(s.dirty) << r.text;
+        EXPECT_FALSE(redo(s));
+    }
+}
+
+TEST(ProjectCommands, DirtyFollowsTheSavedPointOfTheHistory)
+{
+    session s = three_airports();
+    int told = 0;
+    s.on_change = [&told] { ++told; };
+    erase_airport(s, 1);
+    erase_airport(s, 1);
+    mark_saved(s);
+    EXPECT_FALSE(s.dirty);
+    ASSERT_TRUE(undo(s));
+    EXPECT_TRUE(s.dirty);
+    ASSERT_TRUE(redo(s));
+    EXPECT_FALSE(s.dirty);
+
+    // A new step after an undo drops the saved point for good.
+    ASSERT_TRUE(undo(s));
+    erase_runway(s, 1, 1);
+    EXPECT_TRUE(s.dirty);
+    ASSERT_TRUE(undo(s));
+    EXPECT_TRUE(s.dirty);
+    EXPECT_EQ(redo_text(s), "Redo Erase runway 05 of airport 01 ZZQ2");
+
+    // Something outside the table: unsaved until the next save.
+    mark_saved(s);
+    mark_unsaved(s);
+    EXPECT_TRUE(s.dirty);
+    mark_saved(s);
+    EXPECT_FALSE(s.dirty);
+    EXPECT_EQ(told, 11);
+
+    // A load starts the history again.
+    load_project(s, airport_table{});
+    EXPECT_FALSE(s.dirty);
+    EXPECT_EQ(undo_text(s), "");
+    EXPECT_FALSE(undo(s));
+}
+
+}  // namespace
+}  // namespace zeb
