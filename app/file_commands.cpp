@@ -6,6 +6,8 @@
 #include "app/check_window.h"
 #include "app/import_window.h"
 #include "checks/project_checks.h"
+#include "edit/project_commands.h"
+#include "edit/save_name.h"
 #include "formats/project_file.h"
 #include "scenery/save_pipeline.h"
 
@@ -98,6 +100,9 @@ void main_window::new_file()
     if (!may_drop_work("Start with a new airport"))
         return;
     clear_all();
+    current_title_.clear();
+    current_path_.clear();
+    refresh_title();
 }
 
 void main_window::load_file()
@@ -126,6 +131,9 @@ void main_window::open_project(const chosen_file& chosen)
         // Only a project that loaded gives its name to the next save.
         session_.last_file_title = to_cp1252(title);
         remember_project_folder(session_, chosen.path);
+        current_title_ = title;
+        current_path_ = QFileInfo(chosen.path).absoluteFilePath();
+        refresh_title();
     });
 }
 
@@ -150,16 +158,8 @@ void main_window::save_file_command()
         // The proposed pattern itself is no file name, with or without its folder.
         if (trimmed == "*.ZEB" || title.trimmed() == "*.ZEB" || trimmed.size() <= 4 || !path.endsWith(".ZEB"))
             continue;
-        const QString base = title.left(title.indexOf('.')).trimmed();
-        QString refusal;
-        if (base.size() > 8)
-            refusal = "Invalid file name length. Maximum file lenght is 8 characters";
-        else if (title.contains(' '))
-            refusal = "Invalid file name, the file name has at least one blank character";
-        else if (base.contains('-'))
-            refusal = "Invalid file name, do not use any special characters as '-' or other in the file name";
-        if (!refusal.isEmpty()) {
-            tk_.tell(this, refusal);
+        if (const std::string refusal = save_name_problem(to_cp1252(title)); !refusal.empty()) {
+            tk_.tell(this, from_cp1252(refusal));
             continue;
         }
         // The dialog asks only about the name as typed; a file that differs
@@ -171,12 +171,34 @@ void main_window::save_file_command()
             if (tk_.message_box(this, question) != box_answer::yes)
                 continue;
         }
-        killl();
-        remember_project_folder(session_, target);
-        guarded(*this, [&] { save_file(title.toStdString(), to_path(target)); });
-        killl();
+        save_as(title, target);
         return;
     }
+}
+
+void main_window::save_as(const QString& title, const QString& target)
+{
+    killl();
+    remember_project_folder(session_, target);
+    guarded(*this, [&] {
+        save_file(title.toStdString(), to_path(target));
+        // Save writes here from now on.
+        current_title_ = title;
+        current_path_ = target;
+        refresh_title();
+    });
+    killl();
+}
+
+void main_window::save_current_command()
+{
+    // A project with a name of its own is saved there, without a dialog;
+    // one without (or whose name the save rules refuse) asks for one.
+    if (current_path_.isEmpty() || !save_name_problem(to_cp1252(current_title_)).empty()) {
+        save_file_command();
+        return;
+    }
+    save_as(current_title_, current_path_);
 }
 
 void main_window::check_project_command()
@@ -207,8 +229,8 @@ void main_window::import_airport_command()
     tk_.show_modal(window);
     if (!chosen || slot == 0)
         return;
-    session_.table.airport(slot) = chosen->airport;
-    session_.dirty = true;
+    const std::size_t before_import = session_.history.position();
+    import_airport(session_, slot, chosen->airport);
     show_row(slot);
     if (!chosen->left_out.empty() || !chosen->changed.empty()) {
         QString text = "Imported into sequence " + QString::number(slot) + ".";
@@ -223,7 +245,14 @@ void main_window::import_airport_command()
         tk_.tell(this, text, "Import airport", message_icon::information);
     }
     session_.current_airport = static_cast<std::int16_t>(slot);
+    editor_accepted_ = false;
     emit airport_editor_wanted();
+    // Cancel in the review drops the import, and what was done in the review.
+    if (!editor_accepted_) {
+        while (session_.history.position() > before_import && undo(session_)) {
+        }
+        show_data();
+    }
 }
 
 void main_window::exit_program()
@@ -241,7 +270,7 @@ void main_window::load_airport(const std::string&, const fs::path& fileandpath)
     const auto loaded = std::make_unique<airport_table>();
     read_project_file(*loaded, fileandpath);
     clear_all();
-    session_.table = *loaded;
+    load_project(session_, *loaded);
     show_data();
 }
 

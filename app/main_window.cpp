@@ -2,6 +2,7 @@
 #include "toolkit/busy_pointer.h"
 
 #include "app/about_dialog.h"
+#include "edit/project_commands.h"
 #include "formats/settings_file.h"
 #include "toolkit/widget_helpers.h"
 #include "base/numbers.h"
@@ -28,6 +29,12 @@ main_window::main_window(session& s, toolkit& tk, QWidget* parent)
     build_layout();
     build_menus();
     run_startup();
+    session_.on_change = [this] {
+        refresh_edit_actions();
+        refresh_title();
+    };
+    refresh_edit_actions();
+    refresh_title();
 }
 
 void main_window::build_layout()
@@ -91,18 +98,28 @@ void main_window::build_menus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
-    auto add = [this](QMenu* menu, const QString& caption, void (main_window::*command)()) {
+    auto add = [this](QMenu* menu, const QString& caption, void (main_window::*command)(),
+                      QList<QKeySequence> keys = {}) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(caption);
+        action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, command);
+        return action;
     };
-    add(file, "&New file", &main_window::new_file);
-    add(file, "&Load file", &main_window::load_file);
-    add(file, "&Save file", &main_window::save_file_command);
+    add(file, "&New file", &main_window::new_file, {QKeySequence::New});
+    add(file, "&Load file", &main_window::load_file, {QKeySequence::Open});
+    add(file, "&Save file", &main_window::save_current_command, {QKeySequence::Save});
+    add(file, "Save file &as...", &main_window::save_file_command, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     add(file, "&Import airport...", &main_window::import_airport_command);
     add(file, "&Check project", &main_window::check_project_command);
     file->addSeparator();
-    add(file, "E&xit", &main_window::exit_program);
+    add(file, "E&xit", &main_window::exit_program, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+
+    QMenu* edit_menu = menuBar()->addMenu("&Edit");
+    edit_menu->setObjectName("mnuEdit");
+    undo_ = add(edit_menu, "&Undo", &main_window::undo_command, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    redo_ = add(edit_menu, "&Redo", &main_window::redo_command,
+                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     auto top = [this](const QString& caption, std::function<void()> command) {
         QAction* action = menuBar()->addAction(caption);
@@ -112,6 +129,38 @@ void main_window::build_menus()
     top("Program &Setup", [this] { emit setup_wanted(); });
     top("&About", [this] { show_about(); });
     top("&Help", [this] { emit help_wanted(); });
+    auto* help_key = new QAction(this);
+    help_key->setShortcut(QKeySequence::HelpContents);
+    connect(help_key, &QAction::triggered, this, [this] { emit help_wanted(); });
+    addAction(help_key);
+}
+
+void main_window::undo_command()
+{
+    if (undo(session_))
+        show_data();
+}
+
+void main_window::redo_command()
+{
+    if (redo(session_))
+        show_data();
+}
+
+void main_window::refresh_edit_actions()
+{
+    const std::string undo_step = undo_text(session_);
+    const std::string redo_step = redo_text(session_);
+    undo_->setEnabled(!undo_step.empty());
+    undo_->setText(undo_step.empty() ? QString("&Undo") : from_cp1252(undo_step));
+    redo_->setEnabled(!redo_step.empty());
+    redo_->setText(redo_step.empty() ? QString("&Redo") : from_cp1252(redo_step));
+}
+
+void main_window::refresh_title()
+{
+    setWindowTitle((current_title_.isEmpty() ? QString("Untitled") : current_title_) + "[*] \u2013 " + program_title);
+    setWindowModified(session_.dirty);
 }
 
 void main_window::run_startup()
@@ -161,6 +210,10 @@ void main_window::clear_all()
 {
     session_.clear_all();
     show_data();
+    if (undo_) {
+        refresh_edit_actions();
+        refresh_title();
+    }
 }
 
 void main_window::report_error(const failure& f)
@@ -187,9 +240,8 @@ void main_window::list_clicked(int row)
     }
     if (!confirm_erase(tk_, this, row))
         return;
-    session_.erase_airport(row);
+    erase_airport(session_, row);
     show_data();
-    session_.dirty = true;
 }
 
 void main_window::mode_clicked(int mode)

@@ -44,7 +44,13 @@ public:
     void new_file();
     void load_file();
     void save_file_command();
+    // Saves to the current project file without a dialog; asks for a name
+    // only when there is none.
+    void save_current_command();
     void exit_program();
+    // Undoes or redoes one change of the project.
+    void undo_command();
+    void redo_command();
     // Loads a project file named on the command line ("zebrune FILE.ZEB",
     // as the file manager starts the program), as "&Load file" would.
     void open_project_argument(const QString& path);
@@ -84,11 +90,19 @@ private:
     QListWidget* warning_list_ = nullptr;
     QListWidget* name_list_ = nullptr;
     bool leaving_ = false;
+    bool editor_accepted_ = false;  // how the last airport editor ended
+    // The project file that Save writes, as loaded or last saved.
+    QString current_title_;
+    QString current_path_;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
     QString import_folder_;  // the data folder of the import, as remembered
 
 public:
     // The data folder that the import starts with.
     void set_import_folder(const QString& folder) { import_folder_ = folder; }
+    // How the airport editor that was just shown ended ("Verify and exit").
+    void note_editor_result(bool accepted) { editor_accepted_ = accepted; }
 
 private:
 
@@ -106,6 +120,11 @@ private:
     // Asks the unsaved-work question when there is unsaved work.
     bool may_drop_work(const QString& caption);
     void place_warning_panel();
+    void save_as(const QString& title, const QString& target);
+    // The title names the project and marks unsaved work; the Edit menu
+    // names the steps.
+    void refresh_title();
+    void refresh_edit_actions();
     void resizeEvent(QResizeEvent* event) override;
 };
 

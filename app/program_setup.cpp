@@ -12,7 +12,7 @@ namespace zeb {
 void install_windows(main_window& window)
 {
     QObject::connect(&window, &main_window::airport_editor_wanted, &window, [&window](int runway) {
-        open_airport_editor(window.current_session(), window.kit(), window, &window, runway);
+        window.note_editor_result(open_airport_editor(window.current_session(), window.kit(), window, &window, runway));
     });
     QObject::connect(&window, &main_window::setup_wanted, &window, [&window] { open_setup_dialog(window); });
     QObject::connect(&window, &main_window::help_wanted, &window, [&window] { open_help(window); });

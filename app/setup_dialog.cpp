@@ -178,7 +178,6 @@ void setup_dialog::list_files()
 
 void setup_dialog::browser_ok()
 {
-    session_.dirty = true;
     if (files_->count() == 0)
         tk_.tell(this, target_ == 1 ? "Caution - this folder doesn't have any programs"
                                     : "Caution - this folder doesn't have any BGL scenery files files");
@@ -189,7 +188,6 @@ void setup_dialog::browser_ok()
 
 void setup_dialog::browser_cancel()
 {
-    session_.dirty = true;
     set_browser_shown(false);
 }
 

@@ -1,5 +1,7 @@
 #include "editors/airport_editor.h"
 
+#include "edit/project_commands.h"
+
 #include "toolkit/toolkit.h"
 #include "toolkit/widget_helpers.h"
 #include "checks/project_checks.h"
@@ -255,13 +257,11 @@ bool airport_editor::eventFilter(QObject* watched, QEvent* event)
             continue;
         switch (classify_box_event(event, session_.busy)) {
         case box_event::enter:
-            session_.dirty = true;
             edit->setText(trimmed_blanks(edit->text()));
             text_[static_cast<std::size_t>(i == 8 ? 1 : i + 1)]->setFocus(Qt::TabFocusReason);
             return true;
         case box_event::left:
             edit->setText(trimmed_blanks(edit->text()));
-            session_.dirty = true;
             break;
         case box_event::other:
             break;
@@ -316,9 +316,8 @@ void airport_editor::row_clicked(int row)
     }
     if (!confirm_erase(tk_, this, row))
         return;
-    session_.erase_runway(session_.current_airport, row);
+    erase_runway(session_, session_.current_airport, row);
     show_data();
-    session_.dirty = true;
 }
 
 void airport_editor::verify_and_exit()
@@ -336,9 +335,8 @@ void airport_editor::verify_and_exit()
     airport_entry& transfer = session_.table.transfer();
     transfer.latitude = position_->latitude_text();
     transfer.longitude = position_->longitude_text();
-    session_.dirty = true;
 
-    airport_entry& a = session_.table.airport(session_.current_airport);
+    airport_entry a = session_.table.airport(session_.current_airport);
     auto stored = [this](int i) { return std::string(trim_blanks(to_cp1252(text_[static_cast<std::size_t>(i)]->text()))); };
     a.region = stored(1);
     a.country = stored(2);
@@ -353,6 +351,7 @@ void airport_editor::verify_and_exit()
     if (unit_->currentIndex() >= 0)
         a.elev_unit = std::to_string(unit_->currentIndex());
     a.icao_id = stored(6);
+    store_airport(session_, session_.current_airport, a);
     list_.show_row(session_.current_airport);
     accept();
 }
@@ -366,12 +365,13 @@ void airport_editor::open_runway(int slot)
     open_runway_editor();
 }
 
-void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, int runway)
+bool open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, int runway)
 {
     airport_editor editor(s, tk, list, parent);
     if (runway != 0)
         QMetaObject::invokeMethod(&editor, [&editor, runway] { editor.open_runway(runway); }, Qt::QueuedConnection);
     tk.show_modal(editor);
+    return editor.result() == QDialog::Accepted;
 }
 
 }  // namespace zeb

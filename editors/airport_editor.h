@@ -77,7 +77,7 @@ private:
 
 // Opens the airport editor for the session's current airport, modally;
 // with `runway` other than 0, the runway editor on that runway once the
-// airport editor stands.
-void open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, int runway = 0);
+// airport editor stands. True when it ended with "Verify and exit".
+bool open_airport_editor(session& s, toolkit& tk, airport_list& list, QWidget* parent, int runway = 0);
 
 }  // namespace zeb

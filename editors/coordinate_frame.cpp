@@ -204,7 +204,6 @@ void coordinate_frame::read_dat_file()
     }
     session_.table.transfer().latitude = reading.latitude;
     session_.table.transfer().longitude = reading.longitude;
-    session_.dirty = true;
     show_position();
 }
 

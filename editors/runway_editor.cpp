@@ -1,5 +1,7 @@
 #include "editors/runway_editor.h"
 
+#include "edit/project_commands.h"
+
 #include "toolkit/toolkit.h"
 #include "toolkit/widget_helpers.h"
 #include "edit/session.h"
@@ -108,7 +110,6 @@ bool runway_editor::eventFilter(QObject* watched, QEvent* event)
             continue;
         switch (classify_box_event(event, session_.busy)) {
         case box_event::enter:
-            session_.dirty = true;
             edit->setText(edit->text().trimmed());
             dat_[static_cast<std::size_t>(i == 3 ? 1 : i + 1)]->setFocus(Qt::TabFocusReason);
             return true;
@@ -145,7 +146,7 @@ void runway_editor::verify_and_exit()
         tk_.tell(this, refusal);
         return;
     }
-    runway_entry& r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
+    runway_entry r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
     r.latitude = position_->latitude_text();
     r.longitude = position_->longitude_text();
     r.elevation = static_cast<std::int16_t>(elevation);
@@ -156,8 +157,8 @@ void runway_editor::verify_and_exit()
     if (type_->currentIndex() >= 0)
         r.runway_type = std::to_string(type_->currentIndex());
     r.in_use = "Y";
+    store_runway(session_, session_.current_airport, session_.current_runway, r);
     emit stored(session_.current_runway);
-    session_.dirty = true;
     accept();
 }
 

@@ -1,5 +1,7 @@
 #include "scenery/save_pipeline.h"
 
+#include "edit/project_commands.h"
+
 #include "base/cp1252.h"
 #include "base/failure.h"
 #include "platform/file_io.h"
@@ -203,7 +205,7 @@ build_outcome save_file(session& s, const std::string& filename, const fs::path&
     write_project_file(s.table, fileandpath);
     outcome = build_locked(s, filename, std::move(outcome));
     if (outcome.started)
-        s.dirty = false;
+        mark_saved(s);
     return outcome;
 }
 

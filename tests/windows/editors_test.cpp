@@ -262,7 +262,7 @@ TEST(AirportEditor, EnterOrderAndTrimming)
         in<QLineEdit>(d, "Text1(8)")->setFocus();
         QTest::keyClick(in<QLineEdit>(d, "Text1(8)"), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), "Text1(1)");
-        EXPECT_TRUE(f.s.dirty);
+        EXPECT_FALSE(f.s.dirty);  // typing changes no project until "Verify and exit"
         click_in(d, "SSCommand2(1)");
     });
     f.click("Command1");
@@ -576,7 +576,7 @@ TEST(ReadDatFile, FillsBothRowsOrShowsTwoBoxes)
                 EXPECT_EQ(in<QComboBox>(d, "EW(0)")->currentText(), "E");
                 EXPECT_EQ(text_of(d, "degrees(1)"), "151");
                 EXPECT_EQ(text_of(d, "decim(1)"), "4800");
-                EXPECT_TRUE(f.s.dirty);
+                EXPECT_FALSE(f.s.dirty);  // the fields only: stored on "Verify and exit"
             } else {
                 EXPECT_EQ(text_of(d, "degrees(0)"), "00");
                 EXPECT_FALSE(f.s.dirty);

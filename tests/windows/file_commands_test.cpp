@@ -334,7 +334,7 @@ TEST(FileCommands, LoadFromAnotherFolderProposesItsNameNext)
     EXPECT_FALSE(f.s.dirty);
     EXPECT_EQ(f.tk.open_dialogs.front().title, "Load airport file");
     f.tk.expect_save(std::nullopt);
-    f.trigger("&Save file");
+    f.trigger("Save file &as...");
     EXPECT_EQ(f.tk.save_dialogs.front().proposed_name, "OTHER.ZEB");
     EXPECT_EQ(f.tk.save_dialogs.front().folder.toStdString(), f.folder.path().string());
 }

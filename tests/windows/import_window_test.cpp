@@ -100,3 +100,36 @@ TEST(ImportWindow, AFullTableImportsNothing)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(ImportWindow, CancelInTheReviewUndoesTheImport)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    const airport_table before = f.s.table;
+    f.tk.expect_modal([&](QDialog& d) {
+        f.tk.expect_folder(data_folder);
+        test::click_in(d, "data_browse");
+        QTest::keyClicks(test::in<QLineEdit>(d, "import_search"), "lodz");
+        f.tk.expect_box("Imported into sequence 2. Left out:\r\n- the airport's elevation (none given)");
+        f.tk.expect_modal([&](QDialog& editor) {
+            EXPECT_TRUE(f.s.table.airport(2).used());
+            test::click_in(editor, "SSCommand2(1)");  // Cancel
+        });
+        QTest::keyClick(test::in<QLineEdit>(d, "import_search"), Qt::Key_Return);
+    });
+    f.trigger("&Import airport...");
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
+    for (int slot = 1; slot <= airport_slots; ++slot)  // the transfer slot keeps the editor's last position
+        EXPECT_EQ(f.s.table.airport(slot), before.airport(slot)) << slot;
+    EXPECT_TRUE(f.cell(2, 6).isEmpty());
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_EQ(f.find<QAction>("&Redo")->text(), "Redo Import airport XLOD");
+}
+
+}  // namespace
+}  // namespace zeb

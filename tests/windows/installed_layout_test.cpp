@@ -82,7 +82,7 @@ TEST(InstalledLayout, SettingsAndTemporaryFilesAreTheUsersAndASaveWritesTheBgl)
     // The next dialog starts where the project went; one opened from
     // elsewhere moves the start there.
     tk.expect_save(std::nullopt);
-    window.findChild<QAction*>("&Save file")->trigger();
+    window.findChild<QAction*>("Save file &as...")->trigger();
     EXPECT_EQ(fs::path(tk.save_dialogs.back().folder.toStdString()), project.parent_path());
     fs::create_directories(p.folder / "elsewhere");
     fs::copy_file(project, p.folder / "elsewhere" / "OTHER.ZEB");

@@ -30,7 +30,8 @@ TEST(MainWindow, FirstStartCreatesTheSettingsFileAndAnEmptyList)
     EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"), "0 \r\n1 \r\n2Scenery made by me\r\n");
     EXPECT_EQ(f.s.settings, settings{});
     EXPECT_FALSE(fs::exists(f.folder / "temp.&&&"));
-    EXPECT_EQ(f.window->windowTitle(), "Zebrune v1.0");
+    EXPECT_EQ(f.window->windowTitle(), QString("Untitled[*] \u2013 Zebrune v1.0"));
+    EXPECT_FALSE(f.window->isWindowModified());
     QTableWidget* grid = f.grid();
     ASSERT_EQ(grid->rowCount(), 75);
     ASSERT_EQ(grid->columnCount(), 6);

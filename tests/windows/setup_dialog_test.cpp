@@ -96,7 +96,7 @@ TEST(SetupDialog, BrowseAndOkTakeTheFolderAsChosen)
             EXPECT_EQ(label_text(d, "label2").toStdString(), (f.folder / "FS" / "Scenery Mixed").string());
             click_in(d, "Command3D1");
         });
-        EXPECT_TRUE(f.s.dirty);
+        EXPECT_FALSE(f.s.dirty);  // settings are no part of the project
         // The capital letters reach the settings file.
         EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"),
                   "0 \r\n1" + (f.folder / "FS" / "Scenery Mixed").string() + "\r\n2Me\r\n");
@@ -129,7 +129,7 @@ TEST(SetupDialog, ProgramCautionAndAMissingStoredFolder)
     setenv("HOME", old_home.c_str(), 1);
 }
 
-TEST(SetupDialog, CancelMarksTheWorkUnsaved)
+TEST(SetupDialog, ChoosingAFolderLeavesTheProjectSaved)
 {
     window_fixture f;
     f.folder.write("zeb.ini", "1/fs\r\n");
@@ -141,9 +141,9 @@ TEST(SetupDialog, CancelMarksTheWorkUnsaved)
         EXPECT_FALSE(in<QGroupBox>(d, "fr0")->isVisible());
         d.findChild<QAction*>("&Back")->trigger();
     });
-    EXPECT_TRUE(f.s.dirty);
-    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::no);
-    f.trigger("&New file");
+    EXPECT_FALSE(f.s.dirty);
+    f.trigger("&New file");  // no unsaved-work question
+    EXPECT_TRUE(f.tk.boxes.empty());
 }
 
 TEST(SetupDialog, BackDropsEveryChange)

@@ -1,0 +1,108 @@
+// The editor conventions on the edit layer: undo and redo, Save, the title.
+#include "formats/project_file.h"
+#include "support/example_table.h"
+#include "support/window_fixture.h"
+
+#include <QApplication>
+#include <QKeySequence>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+using test::window_fixture;
+
+// Shortcuts go to the active window.
+void press(window_fixture& f, const QKeySequence& keys)
+{
+    QApplication::setActiveWindow(f.window.get());
+    QTest::keySequence(f.window.get(), keys);
+}
+
+TEST(EditCommands, AnErasedAirportComesBackWithItsSetupLocations)
+{
+    window_fixture f;
+    f.start();
+    for (int i = 1; i <= 2; ++i) {
+        test::put_example_airport(f.s.table, i);
+        f.s.table.airport(i).icao_id = i == 1 ? "EGLL" : "LSZH";
+        f.s.table.airport(i).runway(2) = f.s.table.airport(i).runway(1);
+    }
+    f.window->show_data();
+    const airport_table before = f.s.table;
+    QAction* undo = f.find<QAction>("&Undo");
+    EXPECT_FALSE(undo->isEnabled());
+
+    f.click("rm(2)");
+    f.tk.expect_box("Do you want to erase sequence  1", box_answer::yes);
+    f.click_row(1);
+    EXPECT_FALSE(f.s.table.airport(2).used());
+    EXPECT_TRUE(f.window->isWindowModified());
+    EXPECT_EQ(undo->text(), "Undo Erase airport 01 EGLL");
+
+    press(f, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(f.s.table, before);
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_FALSE(f.window->isWindowModified());
+    EXPECT_EQ(f.find<QAction>("&Redo")->text(), "Redo Erase airport 01 EGLL");
+
+    press(f, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(f.s.table.airport(1).icao_id.str(), "LSZH  ");
+    press(f, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    press(f, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(f.s.table.airport(1).icao_id.str(), "LSZH  ");
+}
+
+TEST(EditCommands, SaveWritesTheCurrentFileWithoutADialogAndTheTitleSaysSo)
+{
+    window_fixture f;
+    f.start();
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
+    airport_table table;
+    test::put_example_airport(table, 1);
+    table.airport(1).icao_id = "ZZQB";
+    write_project_file(table, f.folder / "MYAPT.ZEB");
+    f.tk.expect_open(chosen_file{QString::fromStdString((f.folder / "MYAPT.ZEB").string()), "MYAPT.ZEB"});
+    press(f, QKeySequence::Open);
+    EXPECT_EQ(f.window->windowTitle(), QString("MYAPT.ZEB[*] \u2013 Zebrune v1.0"));
+    EXPECT_FALSE(f.window->isWindowModified());
+
+    f.click("rm(2)");
+    test::put_example_airport(f.s.table, 2);
+    f.s.table.airport(2).icao_id = "ZZQC";
+    f.window->show_data();
+    f.tk.expect_box("Do you want to erase sequence  1", box_answer::yes);
+    f.click_row(1);
+    EXPECT_TRUE(f.window->isWindowModified());
+
+    press(f, QKeySequence::Save);  // no dialog: the scripted toolkit would fail on one
+    EXPECT_TRUE(f.tk.save_dialogs.empty());
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_FALSE(f.window->isWindowModified());
+    airport_table saved;
+    read_project_file(saved, f.folder / "MYAPT.ZEB");
+    EXPECT_EQ(saved.airport(1).icao_id.str(), "ZZQC  ");
+    EXPECT_FALSE(saved.airport(2).used());
+
+    // Undo after the save is unsaved work again.
+    press(f, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(f.window->isWindowModified());
+}
+
+TEST(EditCommands, SaveWithoutANameAsksForOne)
+{
+    window_fixture f;
+    f.start();
+    f.tk.expect_save(std::nullopt);
+    press(f, QKeySequence::Save);
+    ASSERT_EQ(f.tk.save_dialogs.size(), 1U);
+    EXPECT_EQ(f.tk.save_dialogs.front().title, "Save airport file");
+}
+
+}  // namespace
+}  // namespace zeb
