@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -47,6 +48,7 @@ void main_window::build_layout()
                            {250, 1000, 1100, 1400, 1600, 1600, 1700}, {3, 4});
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { list_clicked(row + 1); });
+    grid_->installEventFilter(this);
 
     auto* bottom = new QHBoxLayout;
     const mode_options mode = make_mode_options(central, "Mode", "Add/Edit airport", "Erase airport",
@@ -196,6 +198,7 @@ void main_window::fill_row(int slot)
             grid_->setItem(slot - 1, c, item);
         }
         item->setText(text);
+        item->setToolTip(text);
     }
 }
 
@@ -238,10 +241,32 @@ void main_window::list_clicked(int row)
         emit airport_editor_wanted();
         return;
     }
-    if (!confirm_erase(tk_, this, row))
+    erase_row(row);
+}
+
+void main_window::erase_row(int row)
+{
+    if (!session_.table.airport(row).used() || !confirm_erase(tk_, this, row))
         return;
     erase_airport(session_, row);
     show_data();
+}
+
+bool main_window::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter or Space on a row does what a click does; Delete asks to erase it.
+    if (watched == grid_ && event->type() == QEvent::KeyPress && grid_->currentRow() >= 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            list_clicked(grid_->currentRow() + 1);
+            return true;
+        }
+        if (key == Qt::Key_Delete && !session_.busy) {
+            erase_row(grid_->currentRow() + 1);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void main_window::mode_clicked(int mode)

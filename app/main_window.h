@@ -114,6 +114,8 @@ private:
     void build_menus();
     void run_startup();
     void list_clicked(int row);
+    void erase_row(int row);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mode_clicked(int mode);
     void add_airport();
     void show_about();

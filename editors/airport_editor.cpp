@@ -82,6 +82,7 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
     grid_ = make_slot_list(this, runway_slots, {"Runway Id", "Latitude", "Longitude", "Elevation", "Heading"},
                            {250, 900, 1800, 1900, 1300, 1300}, {1, 2});
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { row_clicked(row + 1); });
+    grid_->installEventFilter(this);
     if (with_plan) {
         // The plan beside the runway list, in a splitter the user can size.
         auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -183,7 +184,9 @@ void airport_editor::fill_fields(int slot)
 void airport_editor::show_runway_row(int slot)
 {
     const runway_entry& r = session_.table.airport(session_.current_airport).runway(slot);
-    const QString texts[] = {QString::number(r.runway_number), from_cp1252(r.latitude.str()),
+    // The number with its side ("09L"), as the runway is known; the stored
+    // fields stay as they are.
+    const QString texts[] = {QString::fromStdString(runway_designator(r)), from_cp1252(r.latitude.str()),
                              from_cp1252(r.longitude.str()), QString::number(r.elevation),
                              from_cp1252(real_text(r.heading))};
     for (int c = 0; c < 5; ++c) {
@@ -251,6 +254,19 @@ bool airport_editor::check()
 
 bool airport_editor::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter or Space on a runway row does what a click does; Delete asks to
+    // erase it.
+    if (watched == grid_ && event->type() == QEvent::KeyPress && grid_->currentRow() >= 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            row_clicked(grid_->currentRow() + 1);
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            erase_runway_row(grid_->currentRow() + 1);
+            return true;
+        }
+    }
     for (int i = 1; i <= 8; ++i) {
         QLineEdit* edit = text_[static_cast<std::size_t>(i)];
         if (watched != edit)
@@ -314,7 +330,12 @@ void airport_editor::row_clicked(int row)
         open_runway_editor();
         return;
     }
-    if (!confirm_erase(tk_, this, row))
+    erase_runway_row(row);
+}
+
+void airport_editor::erase_runway_row(int row)
+{
+    if (!session_.table.airport(session_.current_airport).runway(row).used() || !confirm_erase(tk_, this, row))
         return;
     erase_runway(session_, session_.current_airport, row);
     show_data();

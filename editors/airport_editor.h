@@ -73,6 +73,7 @@ private:
     void row_clicked(int row);
     void open_runway_editor();
     void verify_and_exit();
+    void erase_runway_row(int row);
 };
 
 // Opens the airport editor for the session's current airport, modally;

@@ -86,14 +86,18 @@ void fit_slot_columns(QTableWidget* grid)
     const QFontMetrics cells = grid->fontMetrics();
     const QFontMetrics heads = grid->horizontalHeader()->fontMetrics();
     const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 12;
-    // The last column stretches to the edge; it keeps what it has.
+    // The last column stretches to the edge; it keeps what it has. A long
+    // text widens its column only so far; its cell's tooltip holds it whole.
+    constexpr int widest_automatic = 220;
     for (int c = 0; c + 1 < grid->columnCount(); ++c) {
-        int wanted = c < minimums.size() ? minimums[c] : 0;
+        const int minimum = c < minimums.size() ? minimums[c] : 0;
+        int wanted = minimum;
         if (const QTableWidgetItem* head = grid->horizontalHeaderItem(c))
             wanted = std::max(wanted, heads.horizontalAdvance(head->text()) + padding);
         for (int r = 0; r < grid->rowCount(); ++r)
             if (const QTableWidgetItem* item = grid->item(r, c); item && !item->text().isEmpty())
                 wanted = std::max(wanted, cells.horizontalAdvance(item->text()) + padding);
+        wanted = std::min(wanted, std::max(minimum, widest_automatic));
         if (grid->columnWidth(c) < wanted)
             grid->setColumnWidth(c, wanted);
     }

@@ -4,6 +4,7 @@
 #include "support/window_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,48 @@ TEST(EditCommands, SaveWithoutANameAsksForOne)
     press(f, QKeySequence::Save);
     ASSERT_EQ(f.tk.save_dialogs.size(), 1U);
     EXPECT_EQ(f.tk.save_dialogs.front().title, "Save airport file");
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(EditCommands, KeysOnTheListOpenAndEraseAirports)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    test::put_example_airport(f.s.table, 2);
+    f.window->show_data();
+    QTableWidget* grid = f.grid();
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "airport");
+        d.reject();
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.s.current_airport, 2);
+    EXPECT_EQ(f.tk.modal_windows, std::vector<QString>{"airport"});
+
+    f.tk.expect_box("Do you want to erase sequence  2", box_answer::yes);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_FALSE(f.s.table.airport(2).used());
+    EXPECT_EQ(f.find<QAction>("&Undo")->text(), "Undo Erase airport 02 ZZQA");
+}
+
+TEST(EditCommands, ALongTextWidensItsColumnOnlySoFar)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    const std::string region(300, 'R');
+    f.s.table.airport(1).region = region;
+    f.window->show_data();
+    EXPECT_LE(f.grid()->columnWidth(0), 220);
+    EXPECT_EQ(f.grid()->item(0, 0)->toolTip().toStdString(), region);
 }
 
 }  // namespace

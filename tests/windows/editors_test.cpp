@@ -124,7 +124,7 @@ TEST(AirportEditor, AddRunwayUsesSlotsOneToSixOnly)
         f.s.table.airport(1).runway(j) = f.s.table.airport(1).runway(1);
     f.window->show_data();
     edit_airport(f, 1, [](QDialog& d) {
-        EXPECT_EQ(cell_of(d, 6, 1), "5");
+        EXPECT_EQ(cell_of(d, 6, 1), "05");
         EXPECT_TRUE(cell_of(d, 7, 1).isEmpty());
         click_in(d, "Command1");  // nothing: slots 1 to 6 are in use
         click_in(d, "SSCommand2(1)");
@@ -150,10 +150,10 @@ TEST(AirportEditor, EraseRunwayKeepsTheOthersAndTheirTypes)
         EXPECT_FALSE(in<QPushButton>(d, "Command1")->isEnabled());
         f.tk.expect_box("Do you want to erase sequence  2", box_answer::no);
         test::click_grid_row(in<QTableWidget>(d, "Grid1"), 2);
-        EXPECT_EQ(cell_of(d, 2, 1), "20");
+        EXPECT_EQ(cell_of(d, 2, 1), "20R");  // the number with its side
         f.tk.expect_box("Do you want to erase sequence  2", box_answer::yes);
         test::click_grid_row(in<QTableWidget>(d, "Grid1"), 2);
-        EXPECT_EQ(cell_of(d, 2, 1), "30");
+        EXPECT_EQ(cell_of(d, 2, 1), "30C");
         EXPECT_TRUE(cell_of(d, 3, 1).isEmpty());
         test::click_grid_row(in<QTableWidget>(d, "Grid1"), 3);  // empty: nothing
         click_in(d, "rm(1)");
@@ -336,7 +336,7 @@ TEST(RunwayEditor, ElevationTypeAndRefresh)
                 click_in(runway, "ok2(0)");
             });
             click_in(d, "Command1");
-            EXPECT_EQ(cell_of(d, 1, 1), "9");
+            EXPECT_EQ(cell_of(d, 1, 1), "H");  // a helipad
             EXPECT_EQ(cell_of(d, 1, 2), "N46d00m00.0000");
             EXPECT_EQ(cell_of(d, 1, 4), QString::number(r.stored));
             EXPECT_EQ(cell_of(d, 1, 5), "0");
