@@ -58,6 +58,14 @@ plan_geometry make_plan_geometry(const airport_entry& airport, const std::vector
     return plan;
 }
 
+std::string scale_bar_text(double metres)
+{
+    constexpr double metres_per_foot = 0.3048;
+    if (metres >= 10000)
+        return std::to_string(std::lround(metres / 1000)) + " km";
+    return std::to_string(std::lround(metres)) + " m  " + std::to_string(std::lround(metres / metres_per_foot)) + " ft";
+}
+
 std::string findings_summary(const plan_geometry& plan)
 {
     if (plan.errors == 0 && plan.warnings == 0)

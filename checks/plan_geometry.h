@@ -36,6 +36,10 @@ struct plan_geometry {
 plan_geometry make_plan_geometry(const airport_entry& airport, const std::vector<finding>& findings,
                                  const std::optional<std::pair<std::string, std::string>>& edited = std::nullopt);
 
+// The label of a scale bar of `metres`: "500 m  1640 ft", and in
+// kilometres from 10 km on ("20 km").
+std::string scale_bar_text(double metres);
+
 // "no findings", or "1 error, 2 warnings".
 std::string findings_summary(const plan_geometry& plan);
 

@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include <cmath>
 
 namespace zeb {
@@ -224,7 +226,15 @@ void airport_editor::show_plan_with(const std::optional<std::pair<std::string, s
         shown.latitude = latitude;
         shown.longitude = longitude;
     }
-    plan_->show_airport(shown, check_airport(session_.table, session_.current_airport),
+    // The findings of the airport as "Verify and exit" would store it: at
+    // the reference position the fields hold now (typed or read from a
+    // recorded flight).
+    const auto checked = std::make_unique<airport_table>(session_.table);
+    airport_entry& as_stored = checked->airport(session_.current_airport);
+    as_stored.latitude = latitude;
+    as_stored.longitude = longitude;
+    as_stored.in_use = "Y";
+    plan_->show_airport(shown, check_airport(*checked, session_.current_airport),
                         edited ? edited : std::make_optional(std::make_pair(latitude, longitude)));
 }
 

@@ -72,6 +72,9 @@ plan_view::plan_view(QWidget* parent) : QGraphicsView(parent), scene_(new QGraph
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setBackgroundBrush(QColor(236, 242, 232));
+    // The scale bar and the "N" stand still over a moving scene: a scroll
+    // must repaint them, not shift their pixels along.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
 }
 
 void plan_view::add_strip(const plan_geometry& plan, int from, int to)
@@ -222,7 +225,7 @@ void plan_view::drawForeground(QPainter* painter, const QRectF&)
     painter->drawLine(left, left + QPointF(pixels, 0));
     painter->drawLine(left + QPointF(0, -4), left + QPointF(0, 4));
     painter->drawLine(left + QPointF(pixels, -4), left + QPointF(pixels, 4));
-    painter->drawText(left + QPointF(0, -6), QString("%1 m  %2 ft").arg(metres).arg(std::lround(metres / metres_per_foot)));
+    painter->drawText(left + QPointF(0, -6), QString::fromStdString(scale_bar_text(metres)));
     painter->drawText(QPointF(viewport()->width() - 20, 18), "N");
     painter->restore();
 }

@@ -52,5 +52,13 @@ TEST(PlanGeometry, TheEditedReferenceIsShownOnlyWhereItDiffers)
     EXPECT_NEAR(moved.edited->y, 308.9, 1);
 }
 
+TEST(PlanGeometry, TheScaleBarReadsInKilometresFromTenOn)
+{
+    EXPECT_EQ(scale_bar_text(500), "500 m  1640 ft");
+    EXPECT_EQ(scale_bar_text(5000), "5000 m  16404 ft");
+    EXPECT_EQ(scale_bar_text(20000), "20 km");
+    EXPECT_EQ(scale_bar_text(2e6), "2000 km");
+}
+
 }  // namespace
 }  // namespace zeb

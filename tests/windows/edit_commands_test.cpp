@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,30 @@ TEST(EditCommands, ALongTextWidensItsColumnOnlySoFar)
     f.window->show_data();
     EXPECT_LE(f.grid()->columnWidth(0), 220);
     EXPECT_EQ(f.grid()->item(0, 0)->toolTip().toStdString(), region);
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(EditCommands, TheFindingsLineFollowsAPositionReadFromARecordedFlight)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);  // its runway in Quebec
+    f.window->show_data();
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(test::in<QLabel>(d, "plan_findings")->text(), "no findings");
+        // The recorded flight is in Sydney: the runway is now far away.
+        f.tk.expect_open(chosen_file{QString::fromStdString(test::fixture("formats/fixtures/dat/good.DAT").string()),
+                                     "good.DAT"});
+        test::click_in(d, "SSCommand1");
+        EXPECT_EQ(test::in<QLabel>(d, "plan_findings")->text(), "1 error, 0 warnings");
+        d.reject();
+    });
+    f.click_row(1);
 }
 
 }  // namespace
