@@ -101,7 +101,7 @@ void main_window::build_menus()
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
     auto add = [this](QMenu* menu, const QString& caption, void (main_window::*command)(),
-                      QList<QKeySequence> keys = {}) {
+                      const QList<QKeySequence>& keys = {}) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(caption);
         action->setShortcuts(keys);
