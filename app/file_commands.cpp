@@ -232,6 +232,7 @@ void main_window::import_airport_command()
     const std::size_t before_import = session_.history.position();
     import_airport(session_, slot, chosen->airport);
     show_row(slot);
+    statusBar()->showMessage(from_cp1252("Imported " + airport_step_name(session_.table, slot)));
     if (!chosen->left_out.empty() || !chosen->changed.empty()) {
         QString text = "Imported into sequence " + QString::number(slot) + ".";
         if (!chosen->left_out.empty())
@@ -272,6 +273,7 @@ void main_window::load_airport(const std::string&, const fs::path& fileandpath)
     clear_all();
     load_project(session_, *loaded);
     show_data();
+    statusBar()->showMessage("Loaded " + QString::fromStdString(fileandpath.filename().string()) + ": " + table_counts());
 }
 
 void main_window::save_file(const std::string& filename, const fs::path& fileandpath)
@@ -287,16 +289,13 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     patience.still_waiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    // The status bar stands only while a save waits.
-    struct status_remover {
-        main_window& w;
-        ~status_remover()
-        {
-            if (w.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-                w.setStatusBar(nullptr);
-        }
-    } remove_status_at_end{*this};
     const build_outcome outcome = zeb::save_file(session_, filename, fileandpath, patience);
+    const QString saved = QString::fromStdString(fileandpath.filename().string());
+    const QString counts = table_counts();
+    statusBar()->showMessage(outcome.compiled
+                                 ? "Saved " + saved + " and built " + QString::fromStdString(outcome.bgl_path.filename().string())
+                                       + ": " + counts
+                                 : "Saved " + saved + "; no BGL file was built: " + counts);
     for (const std::string& name : outcome.name_list)
         name_list_->addItem(from_cp1252(name));
     for (const std::string& warning : outcome.warning_list)

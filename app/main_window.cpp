@@ -11,7 +11,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -92,8 +97,10 @@ void main_window::build_layout()
     warning_->setVisible(false);
     warning_->setAutoFillBackground(true);
     setCentralWidget(central);
+    statusBar()->setObjectName("status");
+    setAcceptDrops(true);
 
-    resize(760, 560);
+    resize(760, 580);
 }
 
 void main_window::build_menus()
@@ -139,14 +146,67 @@ void main_window::build_menus()
 
 void main_window::undo_command()
 {
-    if (undo(session_))
-        show_data();
+    const std::string step = undo_text(session_);
+    if (!undo(session_))
+        return;
+    show_data();
+    statusBar()->showMessage(from_cp1252(step));
 }
 
 void main_window::redo_command()
 {
-    if (redo(session_))
-        show_data();
+    const std::string step = redo_text(session_);
+    if (!redo(session_))
+        return;
+    show_data();
+    statusBar()->showMessage(from_cp1252(step));
+}
+
+QString main_window::table_counts() const
+{
+    const int airports = session_.table.airports_in_use();
+    const int locations = session_.table.setup_locations_in_use();
+    return QString("%1 airport%2, %3 setup location%4")
+        .arg(airports)
+        .arg(airports == 1 ? "" : "s")
+        .arg(locations)
+        .arg(locations == 1 ? "" : "s");
+}
+
+void main_window::refresh_add_airport()
+{
+    // A full table: the button says so by being off, the status bar says why.
+    const bool full = session_.table.first_free_airport() == 0;
+    add_airport_->setEnabled(session_.airport_mode == 1 && !full);
+    add_airport_->setToolTip(full ? "The table is full: 75 airports. Erase one to add another." : QString());
+    if (full)
+        statusBar()->showMessage(add_airport_->toolTip());
+}
+
+void main_window::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (dropped_project(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void main_window::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> path = dropped_project(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    if (may_drop_work("Load a new airport"))
+        open_project_argument(*path);
+}
+
+std::optional<QString> main_window::dropped_project(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return std::nullopt;
+    const QString path = data->urls().front().toLocalFile();
+    if (!path.endsWith(".zeb", Qt::CaseInsensitive))
+        return std::nullopt;
+    return path;
 }
 
 void main_window::refresh_edit_actions()
@@ -184,6 +244,7 @@ void main_window::show_row(int slot)
 {
     fill_row(slot);
     fit_slot_columns(grid_);
+    refresh_add_airport();
 }
 
 void main_window::fill_row(int slot)
@@ -207,6 +268,7 @@ void main_window::show_data()
     for (int r = 1; r <= airport_slots; ++r)
         fill_row(r);
     fit_slot_columns(grid_);
+    refresh_add_airport();
 }
 
 void main_window::clear_all()
@@ -272,7 +334,7 @@ bool main_window::eventFilter(QObject* watched, QEvent* event)
 void main_window::mode_clicked(int mode)
 {
     session_.airport_mode = static_cast<std::int16_t>(mode);
-    add_airport_->setEnabled(mode == 1);
+    refresh_add_airport();
 }
 
 void main_window::add_airport()

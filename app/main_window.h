@@ -10,8 +10,12 @@
 #include <QMainWindow>
 
 #include <filesystem>
+#include <optional>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
+class QMimeData;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -116,6 +120,14 @@ private:
     void list_clicked(int row);
     void erase_row(int row);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // "12 airports, 48 setup locations"
+    QString table_counts() const;
+    // "Add airport" is off in erase mode and when the table is full.
+    void refresh_add_airport();
+    // A dropped *.ZEB opens, after the unsaved-work question.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    static std::optional<QString> dropped_project(const QMimeData* data);
     void mode_clicked(int mode);
     void add_airport();
     void show_about();

@@ -30,6 +30,25 @@ void airport_table::erase_runway(int a, int k)
     entry.runway(runway_slots) = runway_entry{};
 }
 
+int airport_table::airports_in_use() const
+{
+    int count = 0;
+    for (int i = 1; i <= airport_slots; ++i)
+        count += slots_[static_cast<std::size_t>(i)].used() ? 1 : 0;
+    return count;
+}
+
+int airport_table::setup_locations_in_use() const
+{
+    int count = 0;
+    for (int i = 1; i <= airport_slots; ++i) {
+        const airport_entry& a = slots_[static_cast<std::size_t>(i)];
+        for (int k = 1; a.used() && k <= runway_slots; ++k)
+            count += a.runway(k).used() ? 1 : 0;
+    }
+    return count;
+}
+
 int airport_table::first_free_airport() const
 {
     for (int i = 1; i <= airport_slots; ++i)

@@ -82,6 +82,9 @@ public:
     void erase_airport(int k);
     // Removes runway k (1 to 14) of airport a and moves the later ones up.
     void erase_runway(int a, int k);
+    // How many airports, and setup locations of them, are in use.
+    int airports_in_use() const;
+    int setup_locations_in_use() const;
     // The lowest free airport slot, or 0 when all 75 are in use.
     int first_free_airport() const;
     // The lowest free runway slot among 1 to `last` of airport a, or 0.

@@ -7,6 +7,10 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,62 @@ TEST(EditCommands, TheFindingsLineFollowsAPositionReadFromARecordedFlight)
         d.reject();
     });
     f.click_row(1);
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+void drop_file(window_fixture& f, const fs::path& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &drop);
+}
+
+TEST(EditCommands, ADroppedProjectOpensAfterTheUnsavedWorkQuestion)
+{
+    window_fixture f;
+    f.start();
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, f.folder / "DROP.ZEB");
+    f.s.dirty = true;
+    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::no);
+    drop_file(f, f.folder / "DROP.ZEB");
+    EXPECT_FALSE(f.s.table.airport(1).used());
+
+    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::yes);
+    drop_file(f, f.folder / "DROP.ZEB");
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    EXPECT_EQ(f.window->windowTitle(), QString("DROP.ZEB[*] \u2013 Zebrune v1.0"));
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), "Loaded DROP.ZEB: 1 airport, 1 setup location");
+
+    drop_file(f, f.folder / "notes.txt");  // not a project: nothing happens
+    EXPECT_EQ(f.s.last_file_title, "DROP.ZEB");
+}
+
+TEST(EditCommands, AFullTableTurnsAddAirportOffAndSaysWhy)
+{
+    window_fixture f;
+    f.start();
+    f.s.table = test::full_table();
+    f.window->show_data();
+    EXPECT_FALSE(f.find<QPushButton>("Command1")->isEnabled());
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), "The table is full: 75 airports. Erase one to add another.");
+    f.click("rm(2)");
+    f.tk.expect_box("Do you want to erase sequence  75", box_answer::yes);
+    f.click_row(75);
+    f.click("rm(1)");
+    EXPECT_TRUE(f.find<QPushButton>("Command1")->isEnabled());
+    QApplication::setActiveWindow(f.window.get());
+    QTest::keySequence(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(f.find<QPushButton>("Command1")->isEnabled());
 }
 
 }  // namespace

@@ -448,8 +448,8 @@ TEST(FileCommands, ASaveThatWaitsForAnotherSaysSoInTheStatusBar)
     EXPECT_EQ(seen, QString::fromStdString("Waiting for another save in " + f.folder.path().string()) + QChar(0x2026));
     EXPECT_GT(busy_while_waiting, 0);
     EXPECT_TRUE(fs::exists(f.folder / "WAIT.bgl"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(f.window->findChild<QStatusBar*>(), nullptr);  // gone once the save is done
+    EXPECT_EQ(f.window->findChild<QStatusBar*>()->currentMessage(),
+              "Saved WAIT.ZEB and built WAIT.bgl: 1 airport, 1 setup location");
     EXPECT_TRUE(f.tk.boxes.empty());
 }
 
