@@ -60,7 +60,7 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 shoot() { import -window "$1" "$root/docs/$2.png"; echo "docs/$2.png"; }
 
 # Each window is photographed before the next one opens over it.
-main=$(window "Zebrune v1\\.0")
+main=$(window ".* Zebrune v1\\.0")
 shoot "$main" main-window
 click "$main" 100 56    # the first airport's row
 
@@ -75,7 +75,7 @@ sleep 0.5
 click "$editor" 848 597 # Cancel
 sleep 0.5
 
-click "$main" 90 8      # Program Setup
+click "$main" 130 8     # Program Setup
 setup=$(window "ZEB program setup")
 click "$setup" 517 68   # Browse beside the scenery folder: the folder tree
 sleep 0.5
