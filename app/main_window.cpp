@@ -3,6 +3,9 @@
 
 #include "app/about_dialog.h"
 #include "edit/project_commands.h"
+#include "edit/recovery.h"
+#include "platform/file_io.h"
+#include "platform/process_identity.h"
 #include "formats/settings_file.h"
 #include "toolkit/widget_helpers.h"
 #include "base/numbers.h"
@@ -10,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -38,9 +42,55 @@ main_window::main_window(session& s, toolkit& tk, QWidget* parent)
     session_.on_change = [this] {
         refresh_edit_actions();
         refresh_title();
+        keep_for_recovery();
     };
     refresh_edit_actions();
     refresh_title();
+    offer_recovery();
+}
+
+void main_window::keep_for_recovery()
+{
+    // While work is unsaved it stands in this run's recovery file; once it
+    // is saved (or undone to what was saved) the file goes.
+    const int pid = current_process_id();
+    if (!session_.dirty) {
+        remove_recovery(session_.folders, pid);
+        return;
+    }
+    try {
+        write_recovery(session_.folders, session_.table,
+                       {pid, current_title_.toStdString(), current_path_.toStdString(),
+                        QDateTime::currentSecsSinceEpoch()});
+    } catch (const failure& f) {
+        statusBar()->showMessage("The unsaved work cannot be kept for recovery: "
+                                 + from_cp1252(f.detail().empty() ? f.description() : f.detail()));
+    }
+}
+
+void main_window::offer_recovery()
+{
+    for (const found_recovery& found : stale_recoveries(session_.folders)) {
+        const QString name = found.note.title.empty() ? QString("Untitled") : QString::fromStdString(found.note.title);
+        const QString when = QDateTime::fromSecsSinceEpoch(found.note.when).toString("HH:mm");
+        const box_answer answer = tk_.message_box(
+            this, {"Recover the unsaved work of " + name + " from " + when + "?", "Recovery", box_buttons::yes_no_later,
+                   message_icon::question, true});
+        if (answer == box_answer::later)
+            continue;
+        if (answer == box_answer::yes) {
+            load_project(session_, found.table);
+            current_title_ = QString::fromStdString(found.note.title);
+            current_path_ = QString::fromStdString(found.note.path);
+            session_.last_file_title = found.note.title;
+            show_data();
+            mark_unsaved(session_);  // still to be saved; this run keeps it now
+            statusBar()->showMessage("Recovered the unsaved work of " + name + ": " + table_counts());
+        }
+        remove_file_quietly(found.file);
+        if (answer == box_answer::yes)
+            return;  // one recovered project at a time; the others wait for a later start
+    }
 }
 
 void main_window::build_layout()
@@ -371,6 +421,7 @@ void main_window::closeEvent(QCloseEvent* event)
 {
     if (leaving_ || may_drop_work("Start with a new airport")) {
         leaving_ = true;
+        remove_recovery(session_.folders, current_process_id());  // a clean exit
         event->accept();
     } else {
         event->ignore();

@@ -139,6 +139,10 @@ private:
     // names the steps.
     void refresh_title();
     void refresh_edit_actions();
+    // Recovery after a crash: this run's unsaved work in its recovery file,
+    // and the offer of what runs that died left.
+    void keep_for_recovery();
+    void offer_recovery();
     void resizeEvent(QResizeEvent* event) override;
 };
 

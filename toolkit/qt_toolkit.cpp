@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 
 namespace zeb {
@@ -53,9 +54,12 @@ box_answer qt_toolkit::message_box(QWidget* owner, const message_request& reques
     QString text = request.text;
     text.replace("\r\n", "\n");
     QMessageBox box(qt_icon(request.icon), request.caption, text, QMessageBox::NoButton, owner);
-    if (request.buttons == box_buttons::yes_no) {
+    QPushButton* later = nullptr;
+    if (request.buttons == box_buttons::yes_no || request.buttons == box_buttons::yes_no_later) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(request.yes_is_default ? QMessageBox::Yes : QMessageBox::No);
+        if (request.buttons == box_buttons::yes_no_later)
+            later = box.addButton("Later", QMessageBox::RejectRole);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -68,6 +72,8 @@ box_answer qt_toolkit::message_box(QWidget* owner, const message_request& reques
         QApplication::restoreOverrideCursor();
     if (request.buttons == box_buttons::ok)
         return box_answer::ok;
+    if (later && box.clickedButton() == later)
+        return box_answer::later;
     return pressed == QMessageBox::Yes ? box_answer::yes : box_answer::no;
 }
 

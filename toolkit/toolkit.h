@@ -17,8 +17,9 @@ namespace zeb {
 
 inline const QString program_title = QStringLiteral("Zebrune v1.0");
 
-enum class box_buttons { ok, yes_no };
-enum class box_answer { ok, yes, no };
+// Yes, No and Later: a question that may also be put off.
+enum class box_buttons { ok, yes_no, yes_no_later };
+enum class box_answer { ok, yes, no, later };
 
 struct message_request {
     QString text;

@@ -4,6 +4,7 @@
 #include "support/window_fixture.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -230,6 +231,66 @@ TEST(EditCommands, AFullTableTurnsAddAirportOffAndSaysWhy)
     QApplication::setActiveWindow(f.window.get());
     QTest::keySequence(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_FALSE(f.find<QPushButton>("Command1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace zeb
+
+#include "edit/recovery.h"
+#include "platform/process_identity.h"
+#include "support/run_program.h"
+
+namespace zeb {
+namespace {
+
+TEST(EditCommands, TheUnsavedWorkOfARunThatDiedIsOffered)
+{
+    for (const box_answer answer : {box_answer::yes, box_answer::no, box_answer::later}) {
+        window_fixture f;
+        const int dead = test::start_program("/bin/true", {});
+        test::exit_status(dead);
+        airport_table table;
+        test::put_example_airport(table, 1);
+        table.airport(1).description = "Unsaved Field";
+        write_recovery(program_folders::beside(f.folder.path()), table,
+                       {dead, "MYAPT.ZEB", (f.folder / "MYAPT.ZEB").string(), QDateTime(QDate(2026, 12, 22), QTime(14, 32)).toSecsSinceEpoch()});
+        f.tk.expect_box("Recover the unsaved work of MYAPT.ZEB from 14:32?", answer);
+        f.start();
+        const fs::path left = recovery_path(program_folders::beside(f.folder.path()), dead);
+        if (answer == box_answer::yes) {
+            EXPECT_EQ(f.cell(1, 6), "Unsaved Field");
+            EXPECT_TRUE(f.s.dirty);
+            EXPECT_EQ(f.window->windowTitle(), QString("MYAPT.ZEB[*] \u2013 Zebrune v1.0"));
+            EXPECT_TRUE(f.window->isWindowModified());
+            EXPECT_FALSE(fs::exists(left));
+            // This run keeps the work now, under its own id.
+            EXPECT_TRUE(fs::exists(recovery_path(program_folders::beside(f.folder.path()), current_process_id())));
+        } else {
+            EXPECT_FALSE(f.s.table.airport(1).used());
+            EXPECT_EQ(fs::exists(left), answer == box_answer::later);
+        }
+    }
+}
+
+TEST(EditCommands, UnsavedWorkIsKeptForRecoveryUntilItIsSaved)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    test::put_example_airport(f.s.table, 2);
+    f.window->show_data();
+    const fs::path mine = recovery_path(f.s.folders, current_process_id());
+    f.click("rm(2)");
+    f.tk.expect_box("Do you want to erase sequence  1", box_answer::yes);
+    f.click_row(1);
+    ASSERT_TRUE(fs::exists(mine));
+    airport_table kept;
+    read_project_file(kept, mine);
+    EXPECT_TRUE(kept.airport(1).used());
+    EXPECT_FALSE(kept.airport(2).used());
+    QApplication::setActiveWindow(f.window.get());
+    QTest::keySequence(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));  // back to what was loaded
+    EXPECT_FALSE(fs::exists(mine));
 }
 
 }  // namespace
