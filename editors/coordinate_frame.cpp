@@ -42,15 +42,19 @@ coordinate_frame::coordinate_frame(session& s, toolkit& tk, const QString& objec
     ns_ = new QComboBox(this);
     ns_->setObjectName("NS(0)");
     ns_->addItems({"N", "S"});
+    ns_->setAccessibleName("Latitude hemisphere");
     ew_ = new QComboBox(this);
     ew_->setObjectName("EW(0)");
     ew_->addItems({"E", "W"});
+    ew_->setAccessibleName("Longitude hemisphere");
     grid->addWidget(ns_, 1, 1);
     grid->addWidget(ew_, 2, 1);
     for (int kind = 0; kind < 4; ++kind) {
         for (int row = 0; row < 2; ++row) {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QString("%1(%2)").arg(field_names[kind]).arg(row));
+            static const char* const spoken[] = {"degrees", "minutes", "seconds", "ten-thousandths of a second"};
+            edit->setAccessibleName(QString(row == 0 ? "Latitude " : "Longitude ") + spoken[kind]);
             edit->setAlignment(Qt::AlignCenter);
             edit->setMaximumWidth(kind == 3 ? 70 : 56);
             edit->installEventFilter(this);

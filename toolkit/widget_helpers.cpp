@@ -188,6 +188,7 @@ std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObje
     for (int i = 1; i <= labels.size(); ++i) {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QString("%1(%2)").arg(name).arg(i));
+        edit->setAccessibleName(labels[i - 1]);  // what a screen reader says of it
         edit->installEventFilter(watcher);
         boxes[static_cast<std::size_t>(i)] = edit;
         if (i == unit_at) {

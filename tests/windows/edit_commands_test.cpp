@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QKeySequence>
+#include <QComboBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -291,6 +292,35 @@ TEST(EditCommands, UnsavedWorkIsKeptForRecoveryUntilItIsSaved)
     QApplication::setActiveWindow(f.window.get());
     QTest::keySequence(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));  // back to what was loaded
     EXPECT_FALSE(fs::exists(mine));
+}
+
+}  // namespace
+}  // namespace zeb
+
+#include <QAccessible>
+#include <QLineEdit>
+
+namespace zeb {
+namespace {
+
+QString spoken_name(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+TEST(EditCommands, TheFieldsOfTheAirportEditorHaveNamesAScreenReaderSays)
+{
+    window_fixture f;
+    f.start();
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(spoken_name(test::in<QLineEdit>(d, "Text1(1)")), "Region");
+        EXPECT_EQ(spoken_name(test::in<QLineEdit>(d, "Text1(6)")), "ICAO ID");
+        EXPECT_EQ(spoken_name(test::in<QLineEdit>(d, "degrees(0)")), "Latitude degrees");
+        EXPECT_EQ(spoken_name(test::in<QLineEdit>(d, "decim(1)")), "Longitude ten-thousandths of a second");
+        d.reject();
+    });
+    f.click("Command1");
 }
 
 }  // namespace
