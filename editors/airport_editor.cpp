@@ -242,23 +242,31 @@ bool airport_editor::check()
 {
     session_.result_flag = true;
     QString message;
-    if (text_[1]->text().trimmed().isEmpty())
+    int field = 0;  // the field the message is about
+    if (text_[1]->text().trimmed().isEmpty()) {
         message = "You must enter a valid Region name";
-    else if (text_[2]->text().trimmed().isEmpty())
+        field = 1;
+    } else if (text_[2]->text().trimmed().isEmpty()) {
         message = "You must enter a valid Country name";
-    else if (text_[3]->text().trimmed().isEmpty())
+        field = 2;
+    } else if (text_[3]->text().trimmed().isEmpty()) {
         message = "You must enter a valid City name";
-    else if (text_[7]->text().trimmed().isEmpty())
+        field = 3;
+    } else if (text_[7]->text().trimmed().isEmpty()) {
         message = "You must enter a description of the airport";
-    else if (const QString atis = text_[8]->text().trimmed(); !atis.isEmpty()) {
+        field = 7;
+    } else if (const QString atis = text_[8]->text().trimmed(); !atis.isEmpty()) {
         const double value = text_value(to_cp1252(atis));
-        if (!atis_range.holds(value))
+        if (!atis_range.holds(value)) {
             message = "ATIS values are between 118.00 and 137.00 or leave the field to blank";
+            field = 8;
+        }
     }
     if (message.isEmpty())
         return true;
     session_.result_flag = false;
     tk_.tell(this, message);
+    mark_field(text_[static_cast<std::size_t>(field)]);
     return false;
 }
 

@@ -135,15 +135,21 @@ void runway_editor::verify_and_exit()
     dat_[2]->setText(from_cp1252(real_text(heading)));
     dat_[3]->setText(from_cp1252(real_text(runway_number)));
     QString refusal;
-    if (!heading_in_range(heading))
+    QLineEdit* about = nullptr;  // the field the message is about
+    if (!heading_in_range(heading)) {
         refusal = "The heading must be between 0 to 359.99 degrees";
-    else if (!runway_number_range.holds(runway_number))
+        about = dat_[2];
+    } else if (!runway_number_range.holds(runway_number)) {
         refusal = "ID number must be between 1 to 36";
-    else if (!elevation_range.holds(elevation))
+        about = dat_[3];
+    } else if (!elevation_range.holds(elevation)) {
         refusal = "Elevation must be from -32768 to 32767";
+        about = dat_[1];
+    }
     if (!refusal.isEmpty()) {
         session_.result_flag = false;
         tk_.tell(this, refusal);
+        mark_field(about);
         return;
     }
     runway_entry r = session_.table.airport(session_.current_airport).runway(session_.current_runway);

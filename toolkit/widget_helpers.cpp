@@ -181,6 +181,14 @@ mode_options make_mode_options(QWidget* parent, const QString& frame_name, const
     return {frame, one, two};
 }
 
+void mark_field(QLineEdit* field)
+{
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObject* watcher, const QString& name,
                                        const QStringList& labels, int unit_at, QComboBox* unit)
 {

@@ -70,6 +70,9 @@ struct mode_options {
 mode_options make_mode_options(QWidget* parent, const QString& frame_name, const QString& first,
                                const QString& second, const std::function<void(int)>& clicked);
 
+// Puts the cursor into a field a message was about, its text selected.
+void mark_field(QLineEdit* field);
+
 // Text boxes NAME(1) to NAME(n) in a form, one per label, each watched by
 // `watcher`; the unit list stands beside box `unit_at`. Index 0 is empty.
 std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObject* watcher, const QString& name,

@@ -325,3 +325,26 @@ TEST(EditCommands, TheFieldsOfTheAirportEditorHaveNamesAScreenReaderSays)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(EditCommands, ACheckMessagePutsTheCursorIntoItsField)
+{
+    window_fixture f;
+    f.start();
+    f.tk.expect_modal([&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        test::type_into(d, "Text1(1)", "Europe");
+        test::type_into(d, "Text1(2)", "  ");
+        test::in<QLineEdit>(d, "Text1(7)")->setFocus();
+        f.tk.expect_box("You must enter a valid Country name");
+        test::click_in(d, "SSCommand2(0)");  // Verify and exit
+        EXPECT_EQ(QApplication::focusWidget(), test::in<QLineEdit>(d, "Text1(2)"));
+        d.reject();
+    });
+    f.click("Command1");
+}
+
+}  // namespace
+}  // namespace zeb
