@@ -1,5 +1,6 @@
 #include "editors/airport_editor.h"
 
+#include "edit/entry_rules.h"
 #include "edit/project_commands.h"
 
 #include "toolkit/toolkit.h"
@@ -238,36 +239,28 @@ void airport_editor::show_plan_with(const std::optional<std::pair<std::string, s
                         edited ? edited : std::make_optional(std::make_pair(latitude, longitude)));
 }
 
+airport_texts airport_editor::typed_texts() const
+{
+    airport_texts texts;
+    for (int i = 1; i <= 8; ++i)
+        texts[static_cast<std::size_t>(i)] = to_cp1252(text_[static_cast<std::size_t>(i)]->text());
+    return texts;
+}
+
+bool airport_editor::refuse(const std::optional<entry_problem>& problem)
+{
+    if (!problem)
+        return false;
+    session_.result_flag = false;
+    tk_.tell(this, from_cp1252(problem->message));
+    mark_field(text_[static_cast<std::size_t>(problem->field)]);
+    return true;
+}
+
 bool airport_editor::check()
 {
     session_.result_flag = true;
-    QString message;
-    int field = 0;  // the field the message is about
-    if (text_[1]->text().trimmed().isEmpty()) {
-        message = "You must enter a valid Region name";
-        field = 1;
-    } else if (text_[2]->text().trimmed().isEmpty()) {
-        message = "You must enter a valid Country name";
-        field = 2;
-    } else if (text_[3]->text().trimmed().isEmpty()) {
-        message = "You must enter a valid City name";
-        field = 3;
-    } else if (text_[7]->text().trimmed().isEmpty()) {
-        message = "You must enter a description of the airport";
-        field = 7;
-    } else if (const QString atis = text_[8]->text().trimmed(); !atis.isEmpty()) {
-        const double value = text_value(to_cp1252(atis));
-        if (!atis_range.holds(value)) {
-            message = "ATIS values are between 118.00 and 137.00 or leave the field to blank";
-            field = 8;
-        }
-    }
-    if (message.isEmpty())
-        return true;
-    session_.result_flag = false;
-    tk_.tell(this, message);
-    mark_field(text_[static_cast<std::size_t>(field)]);
-    return false;
+    return !refuse(airport_names_problem(typed_texts()));
 }
 
 bool airport_editor::eventFilter(QObject* watched, QEvent* event)
@@ -365,32 +358,15 @@ void airport_editor::verify_and_exit()
         return;
     if (!position_->check_all())
         return;
-    const double elevation = text_value(to_cp1252(text_[4]->text()));
-    if (!elevation_range.holds(std::nearbyint(elevation))) {
-        session_.result_flag = false;
-        tk_.tell(this, "Elevation must be from -32768 to 32767");
+    const airport_texts texts = typed_texts();
+    if (refuse(airport_elevation_problem(texts)))
         return;
-    }
     airport_entry& transfer = session_.table.transfer();
     transfer.latitude = position_->latitude_text();
     transfer.longitude = position_->longitude_text();
-
-    airport_entry a = session_.table.airport(session_.current_airport);
-    auto stored = [this](int i) { return std::string(trim_blanks(to_cp1252(text_[static_cast<std::size_t>(i)]->text()))); };
-    a.region = stored(1);
-    a.country = stored(2);
-    a.city = stored(3);
-    a.state = stored(5);
-    a.atis = stored(8);
-    a.description = stored(7);
-    a.latitude = transfer.latitude.str();
-    a.longitude = transfer.longitude.str();
-    a.elevation = round_even_to_int16(elevation);
-    a.in_use = "Y";
-    if (unit_->currentIndex() >= 0)
-        a.elev_unit = std::to_string(unit_->currentIndex());
-    a.icao_id = stored(6);
-    store_airport(session_, session_.current_airport, a);
+    store_airport(session_, session_.current_airport,
+                  airport_fields_from(texts, transfer.latitude.str(), transfer.longitude.str(), unit_->currentIndex(),
+                                      session_.table.airport(session_.current_airport)));
     list_.show_row(session_.current_airport);
     accept();
 }

@@ -2,6 +2,8 @@
 // The airport editor: one airport slot's names, elevation, position and
 // its list of runways.
 
+#include "edit/entry_rules.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -73,6 +75,9 @@ private:
     void row_clicked(int row);
     void open_runway_editor();
     void verify_and_exit();
+    // The text fields as typed, and the refusal of a rule shown at its field.
+    airport_texts typed_texts() const;
+    bool refuse(const std::optional<entry_problem>& problem);
     void erase_runway_row(int row);
 };
 

@@ -1,5 +1,6 @@
 #include "editors/runway_editor.h"
 
+#include "edit/entry_rules.h"
 #include "edit/project_commands.h"
 
 #include "toolkit/toolkit.h"
@@ -128,30 +129,20 @@ void runway_editor::verify_and_exit()
 {
     if (!check())
         return;
-    const double elevation = std::floor(text_value(to_cp1252(dat_[1]->text())));
-    const double heading = round_to(text_value(to_cp1252(dat_[2]->text())), 4);
-    const double runway_number = std::floor(text_value(to_cp1252(dat_[3]->text())));
-    dat_[1]->setText(from_cp1252(real_text(elevation)));
-    dat_[2]->setText(from_cp1252(real_text(heading)));
-    dat_[3]->setText(from_cp1252(real_text(runway_number)));
-    QString refusal;
-    QLineEdit* about = nullptr;  // the field the message is about
-    if (!heading_in_range(heading)) {
-        refusal = "The heading must be between 0 to 359.99 degrees";
-        about = dat_[2];
-    } else if (!runway_number_range.holds(runway_number)) {
-        refusal = "ID number must be between 1 to 36";
-        about = dat_[3];
-    } else if (!elevation_range.holds(elevation)) {
-        refusal = "Elevation must be from -32768 to 32767";
-        about = dat_[1];
-    }
-    if (!refusal.isEmpty()) {
+    const runway_values values =
+        runway_values_from(to_cp1252(dat_[1]->text()), to_cp1252(dat_[2]->text()), to_cp1252(dat_[3]->text()));
+    dat_[1]->setText(from_cp1252(real_text(values.elevation)));
+    dat_[2]->setText(from_cp1252(real_text(values.heading)));
+    dat_[3]->setText(from_cp1252(real_text(values.runway_number)));
+    if (const std::optional<entry_problem> problem = runway_problem(values)) {
         session_.result_flag = false;
-        tk_.tell(this, refusal);
-        mark_field(about);
+        tk_.tell(this, from_cp1252(problem->message));
+        mark_field(dat_[static_cast<std::size_t>(problem->field)]);
         return;
     }
+    const double elevation = values.elevation;
+    const double heading = values.heading;
+    const double runway_number = values.runway_number;
     runway_entry r = session_.table.airport(session_.current_airport).runway(session_.current_runway);
     r.latitude = position_->latitude_text();
     r.longitude = position_->longitude_text();
