@@ -134,6 +134,7 @@ void main_window::open_project(const chosen_file& chosen)
         current_title_ = title;
         current_path_ = QFileInfo(chosen.path).absoluteFilePath();
         refresh_title();
+        remember_recent(current_path_);
     });
 }
 
@@ -184,8 +185,9 @@ void main_window::save_as(const QString& title, const QString& target)
         save_file(title.toStdString(), to_path(target));
         // Save writes here from now on.
         current_title_ = title;
-        current_path_ = target;
+        current_path_ = QFileInfo(target).absoluteFilePath();
         refresh_title();
+        remember_recent(current_path_);
     });
     killl();
 }

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QSettings>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QDragEnterEvent>
@@ -169,6 +171,9 @@ void main_window::build_menus()
     add(file, "&Load file", &main_window::load_file, {QKeySequence::Open});
     add(file, "&Save file", &main_window::save_current_command, {QKeySequence::Save});
     add(file, "Save file &as...", &main_window::save_file_command, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    recent_menu_ = file->addMenu("&Recent files");
+    recent_menu_->setObjectName("mnuRecent");
+    rebuild_recent_menu();
     add(file, "&Import airport...", &main_window::import_airport_command);
     add(file, "&Check project", &main_window::check_project_command);
     file->addSeparator();
@@ -210,6 +215,65 @@ void main_window::redo_command()
         return;
     show_data();
     statusBar()->showMessage(from_cp1252(step));
+}
+
+namespace {
+
+constexpr int recent_files_kept = 8;
+
+QStringList recent_files()
+{
+    return QSettings("zebrune", "zebrune").value("recent/files").toStringList();
+}
+
+void keep_recent_files(const QStringList& files)
+{
+    QSettings("zebrune", "zebrune").setValue("recent/files", files);
+}
+
+}  // namespace
+
+void main_window::remember_recent(const QString& path)
+{
+    QStringList files = recent_files();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > recent_files_kept)
+        files.removeLast();
+    keep_recent_files(files);
+    rebuild_recent_menu();
+}
+
+void main_window::rebuild_recent_menu()
+{
+    // Taken out now, deleted later: the action being triggered may be one.
+    for (QAction* old : recent_menu_->actions()) {
+        recent_menu_->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList files = recent_files();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* action = recent_menu_->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setObjectName("recent(" + QString::number(i + 1) + ")");
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { open_recent(path); });
+    }
+    recent_menu_->setEnabled(!files.isEmpty());
+}
+
+void main_window::open_recent(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        QStringList files = recent_files();
+        files.removeAll(path);
+        keep_recent_files(files);
+        rebuild_recent_menu();
+        tk_.tell(this, path + " no longer exists; it was taken off the recent files.");
+        return;
+    }
+    if (may_drop_work("Load a new airport"))
+        open_project_argument(path);
 }
 
 QString main_window::table_counts() const

@@ -17,6 +17,7 @@ class QDropEvent;
 class QGroupBox;
 class QMimeData;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -100,6 +101,7 @@ private:
     QString current_path_;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
     QString import_folder_;  // the data folder of the import, as remembered
 
 public:
@@ -142,6 +144,10 @@ private:
     // Recovery after a crash: this run's unsaved work in its recovery file,
     // and the offer of what runs that died left.
     void keep_for_recovery();
+    // The recent files (up to 8, remembered per user) in the File menu.
+    void remember_recent(const QString& path);
+    void rebuild_recent_menu();
+    void open_recent(const QString& path);
     void offer_recovery();
     void resizeEvent(QResizeEvent* event) override;
 };

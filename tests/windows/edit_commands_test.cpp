@@ -348,3 +348,43 @@ TEST(EditCommands, ACheckMessagePutsTheCursorIntoItsField)
 
 }  // namespace
 }  // namespace zeb
+
+#include <QMenu>
+#include <QSettings>
+
+namespace zeb {
+namespace {
+
+TEST(EditCommands, RecentFilesReopenAndAMissingOneIsTakenOff)
+{
+    QSettings("zebrune", "zebrune").remove("recent/files");
+    window_fixture f;
+    f.start();
+    airport_table table;
+    test::put_example_airport(table, 1);
+    for (const char* name : {"ONE.ZEB", "TWO.ZEB"})
+        write_project_file(table, f.folder / name);
+    for (const char* name : {"ONE.ZEB", "TWO.ZEB"}) {
+        f.tk.expect_open(chosen_file{QString::fromStdString((f.folder / name).string()), name});
+        f.trigger("&Load file");
+    }
+    auto* recent = f.window->findChild<QMenu*>("mnuRecent");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->text(), "&1 TWO.ZEB");
+    EXPECT_EQ(recent->actions()[1]->text(), "&2 ONE.ZEB");
+
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(f.window->windowTitle(), QString("ONE.ZEB[*] \u2013 Zebrune v1.0"));
+    EXPECT_EQ(recent->actions()[0]->text(), "&1 ONE.ZEB");
+
+    fs::remove(f.folder / "TWO.ZEB");
+    f.tk.expect_box(QString::fromStdString((f.folder / "TWO.ZEB").string())
+                    + " no longer exists; it was taken off the recent files.");
+    recent->actions()[1]->trigger();
+    ASSERT_EQ(recent->actions().size(), 1);
+    QSettings("zebrune", "zebrune").remove("recent/files");
+}
+
+}  // namespace
+}  // namespace zeb
