@@ -253,7 +253,7 @@ void main_window::rebuild_recent_menu()
     }
     const QStringList files = recent_files();
     for (int i = 0; i < files.size(); ++i) {
-        const QString path = files[i];
+        const QString& path = files[i];
         QAction* action = recent_menu_->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
         action->setObjectName("recent(" + QString::number(i + 1) + ")");
         action->setToolTip(path);
