@@ -89,6 +89,19 @@ setup_dialog::setup_dialog(main_window& owner)
     auto* cancel = button("Cancel", "ok(1)", browser_);
     browser_layout->addWidget(chosen_, 0, 0, 1, 2);
     browser_layout->addWidget(drives_, 1, 0);
+    // A folder may also be typed or pasted: Enter takes the tree there.
+    typed_path_ = new QLineEdit(browser_);
+    typed_path_->setObjectName("path_entry");
+    typed_path_->setPlaceholderText("Type or paste a folder, then Enter");
+    typed_path_->setAccessibleName("Folder path");
+    browser_layout->addWidget(typed_path_, 1, 0, 1, 2);
+    connect(typed_path_, &QLineEdit::returnPressed, this, [this] {
+        const QString folder = typed_path_->text().trimmed();
+        if (folders_->set_path(folder))
+            typed_path_->clear();
+        else
+            tk_.tell(this, "There is no folder " + folder);
+    });
     browser_layout->addWidget(folders_, 2, 0);
     browser_layout->addWidget(files_, 2, 1);
     // Folder names need more room than the list of 8.3 scenery file names.

@@ -40,6 +40,7 @@ private:
     QLabel* hint_ = nullptr;
     path_label* chosen_ = nullptr;      // Label6
     QComboBox* drives_ = nullptr;       // Drive1
+    QLineEdit* typed_path_ = nullptr;   // a folder typed or pasted
     folder_tree* folders_ = nullptr;    // Dir1
     QListWidget* files_ = nullptr;      // File1
     int target_ = 1;

@@ -272,3 +272,31 @@ TEST(SetupDialog, SettingsFileThatCannotBeWritten)
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(SetupDialog, AFolderMayBeTypedOrPasted)
+{
+    window_fixture f;
+    fs::create_directories(f.folder / "FS" / "Scenery Typed");
+    f.start();
+    open_setup(f, [&](QDialog& d) {
+        click_in(d, "Brow(2)");
+        auto* typed = in<QLineEdit>(d, "path_entry");
+        typed->setText(QString::fromStdString((f.folder / "FS" / "Scenery Typed").string()));
+        QTest::keyClick(typed, Qt::Key_Return);
+        EXPECT_EQ(label_text(d, "Label6").toStdString(), (f.folder / "FS" / "Scenery Typed").string());
+        EXPECT_TRUE(typed->text().isEmpty());
+
+        typed->setText("/no/such/folder");
+        f.tk.expect_box("There is no folder /no/such/folder");
+        QTest::keyClick(typed, Qt::Key_Return);
+        EXPECT_EQ(label_text(d, "Label6").toStdString(), (f.folder / "FS" / "Scenery Typed").string());
+        EXPECT_TRUE(in<QGroupBox>(d, "fr0")->isVisible());  // Enter did not close the browser
+        d.findChild<QAction*>("&Back")->trigger();
+    });
+}
+
+}  // namespace
+}  // namespace zeb
