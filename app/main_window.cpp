@@ -392,6 +392,7 @@ void main_window::clear_all()
     if (undo_) {
         refresh_edit_actions();
         refresh_title();
+        keep_for_recovery();  // the dropped work is no longer to recover
     }
 }
 

@@ -1,6 +1,7 @@
 #include "edit/project_commands.h"
 
 #include "base/numbers.h"
+#include "checks/project_checks.h"
 
 #include <utility>
 
@@ -39,14 +40,6 @@ void restore(session& s, const std::vector<slot_state>& slots)
         s.table.airport(state.slot) = state.entry;
 }
 
-std::string runway_step_name(const runway_entry& r)
-{
-    static const char* const sides[] = {"", "L", "R", "C", "H"};
-    const double type = text_value(r.runway_type.str());
-    const char* side = type >= 0 && type <= 4 ? sides[static_cast<int>(type)] : "";
-    return zero_padded(r.runway_number, 2) + side;
-}
-
 // "03 EGLL", or the description without an ICAO ID.
 std::string entry_step_name(int slot, const airport_entry& a)
 {
@@ -74,14 +67,14 @@ void store_airport(session& s, int slot, const airport_entry& fields)
 
 void store_runway(session& s, int airport, int runway, const runway_entry& entry)
 {
-    as_step(s, "Edit runway " + runway_step_name(entry) + " of airport " + airport_step_name(s.table, airport), airport,
+    as_step(s, "Edit runway " + runway_designator(entry) + " of airport " + airport_step_name(s.table, airport), airport,
             airport, [&] { s.table.airport(airport).runway(runway) = entry; });
 }
 
 void erase_runway(session& s, int airport, int runway)
 {
     as_step(s,
-            "Erase runway " + runway_step_name(s.table.airport(airport).runway(runway)) + " of airport "
+            "Erase runway " + runway_designator(s.table.airport(airport).runway(runway)) + " of airport "
                 + airport_step_name(s.table, airport),
             airport, airport, [&] { s.table.erase_runway(airport, runway); });
 }

@@ -28,9 +28,9 @@ csv_file read_csv(const fs::path& folder, const char* name)
                                       "downloads (ourairports.com/data) into the data folder");
     // Every detail of the reader names the path already; the CSV reader's
     // do not.
-    const std::string bytes = read_whole_file(path);
+    std::string bytes = read_whole_file(path);
     try {
-        return csv_file(bytes);
+        return csv_file(std::move(bytes));
     } catch (const failure& f) {
         throw failure(f.number(), path_text(path) + ": " + f.detail());
     }
@@ -337,7 +337,7 @@ void airport_data::import_atis(std::size_t row, import_result& result) const
     for (const auto& [key, f] : rows_of(frequencies_of_, field(airports_, row, col_.ident))) {
         const number_field mhz = number_in(field(frequencies_, f, col_.fq_mhz));
         if (field(frequencies_, f, col_.fq_type) == "ATIS" && mhz.is_given() && atis_range.holds(mhz.value)) {
-            result.airport.atis = mhz.text;
+            result.airport.atis = std::string(trim_blanks(field(frequencies_, f, col_.fq_mhz)));
             return;
         }
     }

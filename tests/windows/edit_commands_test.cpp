@@ -1,16 +1,22 @@
 // The editor conventions on the edit layer: undo and redo, Save, the title.
+#include "edit/recovery.h"
 #include "formats/project_file.h"
+#include "platform/process_identity.h"
 #include "support/example_table.h"
+#include "support/run_program.h"
 #include "support/window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QKeySequence>
-#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -112,12 +118,6 @@ TEST(EditCommands, SaveWithoutANameAsksForOne)
     EXPECT_EQ(f.tk.save_dialogs.front().title, "Save airport file");
 }
 
-}  // namespace
-}  // namespace zeb
-
-namespace zeb {
-namespace {
-
 TEST(EditCommands, KeysOnTheListOpenAndEraseAirports)
 {
     window_fixture f;
@@ -154,12 +154,6 @@ TEST(EditCommands, ALongTextWidensItsColumnOnlySoFar)
     EXPECT_EQ(f.grid()->item(0, 0)->toolTip().toStdString(), region);
 }
 
-}  // namespace
-}  // namespace zeb
-
-namespace zeb {
-namespace {
-
 TEST(EditCommands, TheFindingsLineFollowsAPositionReadFromARecordedFlight)
 {
     window_fixture f;
@@ -177,12 +171,6 @@ TEST(EditCommands, TheFindingsLineFollowsAPositionReadFromARecordedFlight)
     });
     f.click_row(1);
 }
-
-}  // namespace
-}  // namespace zeb
-
-namespace zeb {
-namespace {
 
 void drop_file(window_fixture& f, const fs::path& path)
 {
@@ -229,20 +217,9 @@ TEST(EditCommands, AFullTableTurnsAddAirportOffAndSaysWhy)
     f.click_row(75);
     f.click("rm(1)");
     EXPECT_TRUE(f.find<QPushButton>("Command1")->isEnabled());
-    QApplication::setActiveWindow(f.window.get());
-    QTest::keySequence(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    press(f, QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_FALSE(f.find<QPushButton>("Command1")->isEnabled());
 }
-
-}  // namespace
-}  // namespace zeb
-
-#include "edit/recovery.h"
-#include "platform/process_identity.h"
-#include "support/run_program.h"
-
-namespace zeb {
-namespace {
 
 TEST(EditCommands, TheUnsavedWorkOfARunThatDiedIsOffered)
 {
@@ -289,19 +266,16 @@ TEST(EditCommands, UnsavedWorkIsKeptForRecoveryUntilItIsSaved)
     read_project_file(kept, mine);
     EXPECT_TRUE(kept.airport(1).used());
     EXPECT_FALSE(kept.airport(2).used());
-    QApplication::setActiveWindow(f.window.get());
-    QTest::keySequence(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));  // back to what was loaded
+    press(f, QKeySequence(Qt::CTRL | Qt::Key_Z));  // back to what was loaded
+    EXPECT_FALSE(fs::exists(mine));
+
+    // Unsaved work dropped by New is no longer to recover.
+    press(f, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    ASSERT_TRUE(fs::exists(mine));
+    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::yes);
+    f.trigger("&New file");
     EXPECT_FALSE(fs::exists(mine));
 }
-
-}  // namespace
-}  // namespace zeb
-
-#include <QAccessible>
-#include <QLineEdit>
-
-namespace zeb {
-namespace {
 
 QString spoken_name(QWidget* widget)
 {
@@ -323,12 +297,6 @@ TEST(EditCommands, TheFieldsOfTheAirportEditorHaveNamesAScreenReaderSays)
     f.click("Command1");
 }
 
-}  // namespace
-}  // namespace zeb
-
-namespace zeb {
-namespace {
-
 TEST(EditCommands, ACheckMessagePutsTheCursorIntoItsField)
 {
     window_fixture f;
@@ -345,15 +313,6 @@ TEST(EditCommands, ACheckMessagePutsTheCursorIntoItsField)
     });
     f.click("Command1");
 }
-
-}  // namespace
-}  // namespace zeb
-
-#include <QMenu>
-#include <QSettings>
-
-namespace zeb {
-namespace {
 
 TEST(EditCommands, RecentFilesReopenAndAMissingOneIsTakenOff)
 {
