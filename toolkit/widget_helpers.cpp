@@ -88,7 +88,7 @@ void fit_slot_columns(QTableWidget* grid)
     const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 12;
     // The last column stretches to the edge; it keeps what it has. A long
     // text widens its column only so far; its cell's tooltip holds it whole.
-    constexpr int widest_automatic = 220;
+    constexpr int widest_automatic = 160;
     for (int c = 0; c + 1 < grid->columnCount(); ++c) {
         const int minimum = c < minimums.size() ? minimums[c] : 0;
         int wanted = minimum;

@@ -150,7 +150,7 @@ TEST(EditCommands, ALongTextWidensItsColumnOnlySoFar)
     const std::string region(300, 'R');
     f.s.table.airport(1).region = region;
     f.window->show_data();
-    EXPECT_LE(f.grid()->columnWidth(0), 220);
+    EXPECT_LE(f.grid()->columnWidth(0), 160);
     EXPECT_EQ(f.grid()->item(0, 0)->toolTip().toStdString(), region);
 }
 
