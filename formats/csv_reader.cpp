@@ -12,7 +12,7 @@ namespace {
 // A file whose lines end at CR alone (no LF anywhere) is read with LF.
 std::string with_line_feeds(std::string bytes)
 {
-    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return c == '\n'; }))
+    if (std::memchr(bytes.data(), '\n', bytes.size()) == nullptr)
         std::replace(bytes.begin(), bytes.end(), '\r', '\n');
     return bytes;
 }
@@ -61,7 +61,9 @@ struct csv_file::reading {
         // About as many fields as the lines hold, so the store grows once;
         // never more than the bytes could hold (a field takes at least its
         // separator).
-        const auto lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        std::size_t lines = 1;  // memchr is far faster than a byte loop here
+        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text.data() + text.size() - p)))) != nullptr; ++p)
+            ++lines;
         file.fields_.reserve(std::min(lines * file.header_.size(), text.size() / 2 + file.header_.size()));
     }
 
