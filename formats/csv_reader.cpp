@@ -12,7 +12,8 @@ namespace {
 // A file whose lines end at CR alone (no LF anywhere) is read with LF.
 std::string with_line_feeds(std::string bytes)
 {
-    if (std::memchr(bytes.data(), '\n', bytes.size()) == nullptr)
+    // memchr, not std::string::find: GCC 12 warns falsely about the latter here.
+    if (std::memchr(bytes.data(), '\n', bytes.size()) == nullptr)  // NOLINT(bugprone-not-null-terminated-result): a search, no copy
         std::replace(bytes.begin(), bytes.end(), '\r', '\n');
     return bytes;
 }
