@@ -118,12 +118,41 @@ private:
                     + fixed(atis_range.highest, 2) + " MHz");
         if (icao.empty())
             add(severity::note, a, 0, "no-icao", "no ICAO ID");
+        const bool reference_misplaced = reference_far_from_all(a, here);
         for (int r = 1; r <= runway_slots; ++r)
             if (ap.runway(r).used())
-                runway(a, r, here);
+                runway(a, r, here, reference_misplaced);
     }
 
-    void runway(int a, int r, const geo_position& reference)
+    // Two or more setup locations placed, every one far from the reference:
+    // the reference is what is off, and one finding says so, in place of
+    // one for each setup location.
+    bool reference_far_from_all(int a, const geo_position& reference)
+    {
+        const airport_entry& ap = table_.airport(a);
+        int placed = 0;
+        double nearest = 0;
+        for (int r = 1; r <= runway_slots; ++r) {
+            const runway_entry& rw = ap.runway(r);
+            const geo_position here = position_of(rw.latitude, rw.longitude);
+            if (!rw.used() || at_zero(here))
+                continue;
+            const double away = distance_metres(reference, here);
+            if (away <= farthest_setup_location_metres)
+                return false;
+            nearest = placed == 0 ? away : std::min(nearest, away);
+            ++placed;
+        }
+        if (placed < 2)
+            return false;
+        add(severity::error, a, 0, "far-reference",
+            "the airport's reference position is more than " + distance_limit(farthest_setup_location_metres)
+                + " from all " + std::to_string(placed) + " setup locations (the nearest " + fixed(nearest / 1000, 2)
+                + " km)");
+        return true;
+    }
+
+    void runway(int a, int r, const geo_position& reference, bool reference_misplaced)
     {
         const airport_entry& ap = table_.airport(a);
         const runway_entry& rw = ap.runway(r);
@@ -132,7 +161,8 @@ private:
         if (at_zero(here))
             add(severity::error, a, r, "zero-position", name + " is still at " + std::string(zero_latitude) + " "
                                                             + zero_longitude);
-        else if (const double away = distance_metres(reference, here); away > farthest_setup_location_metres)
+        else if (const double away = distance_metres(reference, here);
+                 !reference_misplaced && away > farthest_setup_location_metres)
             add(severity::error, a, r, "far-setup-location",
                 name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than "
                     + distance_limit(farthest_setup_location_metres));

@@ -111,6 +111,30 @@ TEST(ProjectChecks, EachRuleJustPastAndJustInsideItsLimit)
     }
 }
 
+TEST(ProjectChecks, AReferenceFarFromEverySetupLocationIsOneFinding)
+{
+    airport_table table = clean_project();
+    // 6' and 7' of latitude north of the two ends: 11.1 km and 13.0 km.
+    table.airport(1).latitude = "N46d27m40.0000";
+    EXPECT_TRUE(of_rule(table, "far-setup-location").empty());
+    const std::vector<finding> found = of_rule(table, "far-reference");
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0], (finding{severity::error, 1, 0, "far-reference",
+                                 "the airport's reference position is more than 10 km from all 2 setup locations "
+                                 "(the nearest 11.12 km)"}))
+        << found[0].message;
+    // With one end near, the far one is what is off.
+    table.airport(1).runway(1).latitude = "N46d27m00.0000";
+    EXPECT_TRUE(of_rule(table, "far-reference").empty());
+    EXPECT_EQ(of_rule(table, "far-setup-location").size(), 1U);
+    // A single setup location far away stays its own finding.
+    table = clean_project();
+    table.airport(1).runway(1) = {};
+    table.airport(1).runway(2).latitude = "N46d26m40.0000";
+    EXPECT_TRUE(of_rule(table, "far-reference").empty());
+    EXPECT_EQ(of_rule(table, "far-setup-location").size(), 1U);
+}
+
 TEST(ProjectChecks, HelipadsHaveNoRunwayNumberRules)
 {
     airport_table table = clean_project();
