@@ -126,7 +126,9 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
     cancel->setAutoDefault(false);
     add_runway_->setAutoDefault(false);
     copy_->setAutoDefault(false);
-    bottom->addStretch(1);
+    add_runway_status_ = new QLabel(this);
+    add_runway_status_->setObjectName("add_runway_status");
+    bottom->addWidget(add_runway_status_, 1);
     bottom->addWidget(verify);
     bottom->addWidget(cancel);
     layout->addLayout(bottom);
@@ -207,6 +209,7 @@ void airport_editor::show_data()
     for (int slot = 1; slot <= runway_slots; ++slot)
         show_runway_row(slot);
     fit_slot_columns(grid_);
+    show_add_runway_state();
     show_plan();
 }
 
@@ -301,14 +304,31 @@ bool airport_editor::eventFilter(QObject* watched, QEvent* event)
 void airport_editor::mode_clicked(int mode)
 {
     session_.runway_mode = static_cast<std::int16_t>(mode);
-    add_runway_->setEnabled(mode == 1);
+    show_add_runway_state();
+}
+
+void airport_editor::show_add_runway_state()
+{
+    // No free slot to add into: the button is off and the line under the
+    // list says why.
+    const airport_table& table = session_.table;
+    const int a = session_.current_airport;
+    QString why;
+    if (table.first_free_runway(a, runway_slots) == 0)
+        why = QString("The airport is full: %1 setup locations. Erase one to add another.").arg(runway_slots);
+    else if (table.first_free_runway(a, added_runway_slots) == 0)
+        why = QString("Add runway fills sequences 1 to %1, which are all in use. Erase one of them to add another.")
+                  .arg(added_runway_slots);
+    add_runway_->setEnabled(session_.runway_mode == 1 && why.isEmpty());
+    add_runway_->setToolTip(why);
+    add_runway_status_->setText(why);
 }
 
 void airport_editor::add_runway()
 {
     if (!check())
         return;
-    const int slot = session_.table.first_free_runway(session_.current_airport, 6);
+    const int slot = session_.table.first_free_runway(session_.current_airport, added_runway_slots);
     session_.result_flag = slot != 0;
     if (slot == 0)
         return;
@@ -326,6 +346,7 @@ void airport_editor::open_runway_editor()
     connect(&editor, &runway_editor::stored, this, [this](int slot) {
         show_runway_row(slot);
         fit_slot_columns(grid_);
+        show_add_runway_state();
         show_plan();
     });
     tk_.show_modal(editor);

@@ -62,6 +62,7 @@ private:
     QTableWidget* grid_ = nullptr;
     plan_view* plan_ = nullptr;
     QLabel* plan_findings_ = nullptr;
+    QLabel* add_runway_status_ = nullptr;  // why "Add runway" is off, when it is
 
     // Draws the airport on the plan again: its runways as stored, its
     // reference as the position fields hold it, or `edited` (a runway's
@@ -71,6 +72,7 @@ private:
 
     void fill_fields(int slot);
     void mode_clicked(int mode);
+    void show_add_runway_state();
     void add_runway();
     void row_clicked(int row);
     void open_runway_editor();

@@ -13,6 +13,8 @@ namespace zeb {
 
 inline constexpr int airport_slots = 75;
 inline constexpr int runway_slots = 14;
+// The windows add runways in the first six slots; a project file can fill all.
+inline constexpr int added_runway_slots = 6;
 inline constexpr int transfer_slot = 0;
 
 // The codes the one-character fields hold; the editors' lists show them in

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,7 +116,7 @@ TEST(AirportEditor, CheckOrderBeforeAddRunway)
     }
 }
 
-TEST(AirportEditor, AddRunwayUsesSlotsOneToSixOnly)
+TEST(AirportEditor, AddRunwayUsesSlotsOneToSixOnlyAndSaysWhenTheyAreTaken)
 {
     window_fixture f;
     f.start();
@@ -127,10 +128,42 @@ TEST(AirportEditor, AddRunwayUsesSlotsOneToSixOnly)
         EXPECT_EQ(cell_of(d, 6, 1), "05");
         EXPECT_TRUE(cell_of(d, 7, 1).isEmpty());
         click_in(d, "Command1");  // nothing: slots 1 to 6 are in use
+        EXPECT_FALSE(in<QPushButton>(d, "Command1")->isEnabled());
+        EXPECT_EQ(in<QLabel>(d, "add_runway_status")->text(),
+                  "Add runway fills sequences 1 to 6, which are all in use. Erase one of them to add another.");
         click_in(d, "SSCommand2(1)");
     });
     EXPECT_EQ(f.tk.modal_windows.size(), 1U);
     EXPECT_TRUE(f.tk.boxes.empty());
+}
+
+TEST(AirportEditor, AFullAirportTurnsAddRunwayOffAndSaysWhy)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    for (int j = 2; j <= runway_slots; ++j)
+        f.s.table.airport(1).runway(j) = f.s.table.airport(1).runway(1);
+    f.window->show_data();
+    edit_airport(f, 1, [&](QDialog& d) {
+        auto* add = in<QPushButton>(d, "Command1");
+        EXPECT_FALSE(add->isEnabled());
+        EXPECT_EQ(add->toolTip(), "The airport is full: 14 setup locations. Erase one to add another.");
+        EXPECT_EQ(in<QLabel>(d, "add_runway_status")->text(), add->toolTip());
+        // Switching modes keeps it off. Erasing sequence 3 moves the others
+        // up and frees sequence 14, which Add runway does not fill.
+        in<QRadioButton>(d, "rm(2)")->click();
+        in<QRadioButton>(d, "rm(1)")->click();
+        EXPECT_FALSE(add->isEnabled());
+        in<QRadioButton>(d, "rm(2)")->click();
+        f.tk.expect_box("Do you want to erase sequence  3", box_answer::yes);
+        test::click_grid_row(in<QTableWidget>(d, "Grid1"), 3);
+        in<QRadioButton>(d, "rm(1)")->click();
+        EXPECT_FALSE(add->isEnabled());
+        EXPECT_EQ(in<QLabel>(d, "add_runway_status")->text(),
+                  "Add runway fills sequences 1 to 6, which are all in use. Erase one of them to add another.");
+        click_in(d, "SSCommand2(1)");
+    });
 }
 
 TEST(AirportEditor, EraseRunwayKeepsTheOthersAndTheirTypes)
