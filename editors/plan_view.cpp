@@ -1,5 +1,6 @@
 #include "editors/plan_view.h"
 
+#include "checks/plan_labels.h"
 #include "toolkit/toolkit.h"
 #include "base/numbers.h"
 
@@ -125,19 +126,42 @@ void plan_view::add_end(const plan_end& end, const runway_entry& rw)
     auto* label = new QGraphicsSimpleTextItem(QString::fromStdString(runway_designator(rw)));
     label->setPos(at);
     label->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-    // On the side away from the arrow.
-    const double turn = rw.heading * std::numbers::pi / 180.0;
-    const QRectF text = label->boundingRect();
-    label->setTransform(QTransform::fromTranslate(-std::sin(turn) * 16 - text.width() / 2,
-                                                  std::cos(turn) * 16 - text.height() / 2));
     label->setBrush(colour.darker(150));
     scene_->addItem(tagged(label, plan_label, end.slot));
+    labels_.push_back({label, at, rw.heading});
+}
+
+void plan_view::arrange_labels()
+{
+    // In pixels about the scene's origin: only the zoom matters, not the pan.
+    const QTransform zoom = transform();
+    std::vector<pixel_box> markers;
+    std::vector<label_request> requests;
+    auto around = [](const QPointF& p, double half) {
+        return pixel_box{p.x() - half, p.y() - half, p.x() + half, p.y() + half};
+    };
+    markers.push_back(around(zoom.map(QPointF(0, 0)), 8));  // the reference cross
+    for (const end_label& label : labels_) {
+        const QPointF at = zoom.map(label.at);
+        const double turn = label.heading * std::numbers::pi / 180.0;
+        const QPointF along(std::sin(turn), -std::cos(turn));
+        // The dot and the arrow along the heading.
+        markers.push_back(around(at, 5));
+        for (const double out : {9.0, 15.0, 20.0})
+            markers.push_back(around(at + along * out, 4));
+        const QRectF text = label.item->boundingRect();
+        requests.push_back({at.x(), at.y(), text.width(), text.height(), label.heading + 180});
+    }
+    const std::vector<label_offset> placed = place_labels(requests, markers);
+    for (std::size_t i = 0; i < labels_.size(); ++i)
+        labels_[i].item->setTransform(QTransform::fromTranslate(placed[i].dx, placed[i].dy));
 }
 
 void plan_view::show_airport(const airport_entry& airport, const std::vector<finding>& findings,
                              const std::optional<std::pair<std::string, std::string>>& edited)
 {
     scene_->clear();
+    labels_.clear();
     const plan_geometry plan = make_plan_geometry(airport, findings, edited);
     scene_->addItem(tagged(cross({0, 0}, Qt::black), plan_reference));
     if (plan.edited)
@@ -151,6 +175,8 @@ void plan_view::show_airport(const airport_entry& airport, const std::vector<fin
     emit findings_changed(QString::fromStdString(findings_summary(plan)));
     if (!user_moved_)
         fit();
+    else
+        arrange_labels();
 }
 
 void plan_view::fit()
@@ -163,12 +189,14 @@ void plan_view::fit()
                                                                                             side * 0.15, side * 0.15);
     scene_->setSceneRect(area.adjusted(-side * 4, -side * 4, side * 4, side * 4));
     fitInView(area, Qt::KeepAspectRatio);
+    arrange_labels();
 }
 
 void plan_view::wheelEvent(QWheelEvent* event)
 {
     const double factor = std::pow(1.0015, event->angleDelta().y());
     scale(factor, factor);
+    arrange_labels();
     user_moved_ = true;
     event->accept();
 }

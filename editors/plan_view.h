@@ -4,13 +4,16 @@
 // of its runway ("05", "23L", "H"), the two ends of one runway joined as a
 // strip, north up, a scale bar. Positions lie on the azimuthal equidistant
 // plane about the reference, in metres. The wheel zooms about the pointer,
-// dragging pans; findings of the checks colour their markers.
+// dragging pans; findings of the checks colour their markers. Labels move
+// aside where they would cover each other or a marker.
 
 #include "checks/plan_geometry.h"
 #include "checks/project_checks.h"
 #include "model/airport_table.h"
 
 #include <QGraphicsView>
+
+class QGraphicsSimpleTextItem;
 
 #include <optional>
 #include <vector>
@@ -49,10 +52,19 @@ private:
     QGraphicsScene* scene_ = nullptr;
     QRectF points_;  // the bounding box of the points, in scene metres
     bool user_moved_ = false;  // zoomed or panned since the last fit
+    struct end_label {
+        QGraphicsSimpleTextItem* item;
+        QPointF at;      // the end's point, in scene metres
+        double heading;  // of its arrow, degrees true
+    };
+    std::vector<end_label> labels_;
 
     int runway_at(const QPoint& where) const;
     void add_strip(const plan_geometry& plan, int from, int to);
     void add_end(const plan_end& end, const runway_entry& rw);
+    // Sets every label beside its end, clear of the markers and of each
+    // other at the current zoom.
+    void arrange_labels();
 };
 
 // Item kinds that the plan's items carry as data 0, and the runway slot as data 1.

@@ -9,6 +9,9 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -168,6 +171,92 @@ TEST(PlanView, AClickOnAMarkerSelectsItsRow)
             runway.reject();
         });
         QTest::mouseDClick(plan.viewport(), Qt::LeftButton, {}, at);
+    });
+}
+
+// A crowded corner: four ends within 40 m of each other, as where two pairs
+// of parallel runways meet, and a far end that makes the plan zoom out.
+void put_crowded_airport(airport_table& table)
+{
+    test::put_example_airport(table);
+    test::put_runway_ends(table.airport(1),
+                          {{"N46d21m00.0000", "W072d40m45.5000", 280, 28, "2"},
+                           {"N46d21m00.6000", "W072d40m45.5000", 280, 28, "1"},
+                           {"N46d21m00.0000", "W072d40m44.5000", 10, 1, "2"},
+                           {"N46d21m00.6000", "W072d40m44.5000", 10, 1, "1"},
+                           {"N46d22m40.0000", "W072d40m45.5000", 190, 19, "0"}},
+                          199);
+}
+
+TEST(PlanView, LabelsOfCrowdedEndsDoNotCoverEachOther)
+{
+    window_fixture f;
+    f.start();
+    put_crowded_airport(f.s.table);
+    f.window->show_data();
+    f.tk.expect_modal([&](QDialog& d) {
+        d.resize(1000, 640);
+        QApplication::processEvents();
+        auto* plan = in<plan_view>(d, "plan");
+        ASSERT_NE(plan, nullptr);
+        plan->fit();
+        const fs::path picture = fs::path(ZEB_TEST_OUTPUT) / "plan-crowded.png";
+        EXPECT_TRUE(plan->grab().save(QString::fromStdString(picture.string())));
+        auto label_boxes = [&] {
+            std::vector<QRectF> boxes;
+            for (QGraphicsItem* label : of_kind(*plan, plan_label))
+                boxes.push_back(label->deviceTransform(plan->viewportTransform()).mapRect(label->boundingRect()));
+            return boxes;
+        };
+        // At the fitted zoom and zoomed further out, as the wheel does.
+        for (int zoom_out = 0; zoom_out < 2; ++zoom_out) {
+            const std::vector<QRectF> boxes = label_boxes();
+            ASSERT_EQ(boxes.size(), 5U);
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(boxes[i].intersects(boxes[j])) << "labels " << i << " and " << j << " at zoom " << zoom_out;
+            QWheelEvent wheel(QPointF(200, 200), plan->viewport()->mapToGlobal(QPointF(200, 200)), QPoint(),
+                              QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(plan->viewport(), &wheel);
+        }
+        d.reject();
+    });
+    f.click_row(1);
+}
+
+TEST(PlanView, APannedPlanShowsWhatAFreshPaintingShows)
+{
+    // After a drag the screen holds what the plan paints from scratch at the
+    // same place: the scale bar and the north mark once, whole.
+    window_fixture f;
+    open_plan_airport(f, [&](QDialog& d, plan_view& plan) {
+        d.resize(1000, 640);
+        QApplication::processEvents();
+        plan.fit();
+        QApplication::processEvents();
+        const int before = plan.horizontalScrollBar()->value();
+        QWidget* area = plan.viewport();
+        const QPoint from(area->width() / 2, area->height() / 2);
+        QTest::mousePress(area, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(25 * step, 15 * step)),
+                             area->mapToGlobal(QPointF(from + QPoint(25 * step, 15 * step))), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &move);
+            QApplication::processEvents();
+        }
+        QTest::mouseRelease(area, Qt::LeftButton, {}, from + QPoint(100, 60));
+        QApplication::processEvents();
+        ASSERT_NE(plan.horizontalScrollBar()->value(), before);  // it did pan
+
+        const QRect on_window(area->mapTo(&d, QPoint(0, 0)), area->size());
+        const QImage shown = d.screen()->grabWindow(d.winId(), on_window.x(), on_window.y(), on_window.width(),
+                                                    on_window.height()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const fs::path picture = fs::path(ZEB_TEST_OUTPUT) / "plan-after-pan.png";
+        EXPECT_TRUE(shown.save(QString::fromStdString(picture.string())));
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh) << "the plan on the screen differs from a fresh painting; see " << picture;
     });
 }
 
