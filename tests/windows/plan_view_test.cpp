@@ -52,10 +52,20 @@ std::vector<QGraphicsItem*> of_kind(plan_view& plan, const char* kind)
     return found;
 }
 
-void open_plan_airport(window_fixture& f, std::function<void(QDialog&, plan_view&)> inside)
+// The editor at its usual size with the plan fitted to the airport.
+void lay_out(QDialog& d, plan_view& plan)
+{
+    d.resize(1000, 640);
+    QApplication::processEvents();
+    plan.fit();
+    QApplication::processEvents();
+}
+
+void open_plan_airport(window_fixture& f, std::function<void(QDialog&, plan_view&)> inside,
+                       void (*put_airport)(airport_table&) = put_plan_airport)
 {
     f.start();
-    put_plan_airport(f.s.table);
+    put_airport(f.s.table);
     f.window->show_data();
     f.tk.expect_modal([&](QDialog& d) {
         auto* plan = in<plan_view>(d, "plan");
@@ -157,9 +167,7 @@ TEST(PlanView, AClickOnAMarkerSelectsItsRow)
 {
     window_fixture f;
     open_plan_airport(f, [&](QDialog& d, plan_view& plan) {
-        d.resize(1000, 640);
-        QApplication::processEvents();
-        plan.fit();
+        lay_out(d, plan);
         QGraphicsItem* end18 = of_kind(plan, plan_marker)[1];
         const QPoint at = plan.mapFromScene(end18->pos());
         QTest::mouseClick(plan.viewport(), Qt::LeftButton, {}, at);
@@ -191,37 +199,28 @@ void put_crowded_airport(airport_table& table)
 TEST(PlanView, LabelsOfCrowdedEndsDoNotCoverEachOther)
 {
     window_fixture f;
-    f.start();
-    put_crowded_airport(f.s.table);
-    f.window->show_data();
-    f.tk.expect_modal([&](QDialog& d) {
-        d.resize(1000, 640);
-        QApplication::processEvents();
-        auto* plan = in<plan_view>(d, "plan");
-        ASSERT_NE(plan, nullptr);
-        plan->fit();
-        const fs::path picture = fs::path(ZEB_TEST_OUTPUT) / "plan-crowded.png";
-        EXPECT_TRUE(plan->grab().save(QString::fromStdString(picture.string())));
-        auto label_boxes = [&] {
-            std::vector<QRectF> boxes;
-            for (QGraphicsItem* label : of_kind(*plan, plan_label))
-                boxes.push_back(label->deviceTransform(plan->viewportTransform()).mapRect(label->boundingRect()));
-            return boxes;
-        };
-        // At the fitted zoom and zoomed further out, as the wheel does.
-        for (int zoom_out = 0; zoom_out < 2; ++zoom_out) {
-            const std::vector<QRectF> boxes = label_boxes();
-            ASSERT_EQ(boxes.size(), 5U);
-            for (std::size_t i = 0; i < boxes.size(); ++i)
-                for (std::size_t j = 0; j < i; ++j)
-                    EXPECT_FALSE(boxes[i].intersects(boxes[j])) << "labels " << i << " and " << j << " at zoom " << zoom_out;
-            QWheelEvent wheel(QPointF(200, 200), plan->viewport()->mapToGlobal(QPointF(200, 200)), QPoint(),
-                              QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(plan->viewport(), &wheel);
-        }
-        d.reject();
-    });
-    f.click_row(1);
+    open_plan_airport(
+        f,
+        [&](QDialog& d, plan_view& plan) {
+            lay_out(d, plan);
+            const fs::path picture = fs::path(ZEB_TEST_OUTPUT) / "plan-crowded.png";
+            EXPECT_TRUE(plan.grab().save(QString::fromStdString(picture.string())));
+            // At the fitted zoom and zoomed further out, as the wheel does.
+            for (int zoom_out = 0; zoom_out < 2; ++zoom_out) {
+                std::vector<QRectF> boxes;
+                for (QGraphicsItem* label : of_kind(plan, plan_label))
+                    boxes.push_back(label->deviceTransform(plan.viewportTransform()).mapRect(label->boundingRect()));
+                ASSERT_EQ(boxes.size(), 5U);
+                for (std::size_t i = 0; i < boxes.size(); ++i)
+                    for (std::size_t j = 0; j < i; ++j)
+                        EXPECT_FALSE(boxes[i].intersects(boxes[j]))
+                            << "labels " << i << " and " << j << " at zoom " << zoom_out;
+                QWheelEvent wheel(QPointF(200, 200), plan.viewport()->mapToGlobal(QPointF(200, 200)), QPoint(),
+                                  QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(plan.viewport(), &wheel);
+            }
+        },
+        put_crowded_airport);
 }
 
 TEST(PlanView, APannedPlanShowsWhatAFreshPaintingShows)
@@ -230,10 +229,7 @@ TEST(PlanView, APannedPlanShowsWhatAFreshPaintingShows)
     // same place: the scale bar and the north mark once, whole.
     window_fixture f;
     open_plan_airport(f, [&](QDialog& d, plan_view& plan) {
-        d.resize(1000, 640);
-        QApplication::processEvents();
-        plan.fit();
-        QApplication::processEvents();
+        lay_out(d, plan);
         const int before = plan.horizontalScrollBar()->value();
         QWidget* area = plan.viewport();
         const QPoint from(area->width() / 2, area->height() / 2);
