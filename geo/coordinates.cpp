@@ -53,12 +53,26 @@ std::string decimal_to_dms(double value, std::string_view axis)
 {
     const bool latitude = axis == "SN";
     const double a = std::fabs(value);
-    const double deg = std::floor(a);
+    double deg = std::floor(a);
     const double mf = 60.0 * (a - deg);
-    const double min = std::floor(mf);
+    double min = std::floor(mf);
     const double s = round_to(60.0 * (mf - min), 4);
-    const double sec = std::floor(s);
-    const double dec = round_to(10000.0 * (s - sec), 4);
+    double sec = std::floor(s);
+    double dec = round_to(round_to(10000.0 * (s - sec), 4), 0);  // as the text shows it
+    // Seconds rounded up to a whole minute carry into the minutes, and the
+    // minutes into the degrees: no text holds 60 seconds or 60 minutes.
+    if (dec >= 10000) {
+        dec -= 10000;
+        ++sec;
+    }
+    if (sec >= 60) {
+        sec -= 60;
+        ++min;
+    }
+    if (min >= 60) {
+        min -= 60;
+        ++deg;
+    }
     char letter = 0;
     if (value < 0)
         letter = latitude ? 'S' : 'W';
