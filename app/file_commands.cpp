@@ -235,18 +235,18 @@ void main_window::import_airport_command()
     import_airport(session_, slot, chosen->airport);
     show_row(slot);
     statusBar()->showMessage(from_cp1252("Imported " + airport_step_name(session_.table, slot)));
-    if (!chosen->left_out.empty() || !chosen->changed.empty()) {
-        QString text = "Imported into sequence " + QString::number(slot) + ".";
-        if (!chosen->left_out.empty())
-            text += " Left out:";
-        for (const std::string& item : chosen->left_out)
+    QString text = "Imported into sequence " + QString::number(slot) + ".";
+    bool told = false;
+    for (const auto& [heading, items] : airport_data::sections(*chosen)) {
+        if (items->empty())
+            continue;
+        text += (told ? "\r\n" : " ") + QString(heading) + ":";
+        for (const std::string& item : *items)
             text += "\r\n- " + from_cp1252(item);
-        if (!chosen->changed.empty())
-            text += chosen->left_out.empty() ? " Changed:" : "\r\nChanged:";
-        for (const std::string& item : chosen->changed)
-            text += "\r\n- " + from_cp1252(item);
-        tk_.tell(this, text, "Import airport", message_icon::information);
+        told = true;
     }
+    if (told)
+        tk_.tell(this, text, "Import airport", message_icon::information);
     session_.current_airport = static_cast<std::int16_t>(slot);
     editor_accepted_ = false;
     emit airport_editor_wanted();

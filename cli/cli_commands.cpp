@@ -265,10 +265,9 @@ int import_airports(const data_command& c, const program_folders& folders, std::
             std::string line = "A" + zero_padded(slot, 2) + " " + ident + " " + terminal_text(result.airport.description)
                 + ": " + std::to_string(result.setup_locations) + " setup location"
                 + (result.setup_locations == 1 ? "" : "s");
-            for (std::size_t i = 0; i < result.left_out.size(); ++i)
-                line += (i == 0 ? "; left out: " : ", ") + terminal_text(result.left_out[i]);
-            for (std::size_t i = 0; i < result.changed.size(); ++i)
-                line += (i == 0 ? "; changed: " : ", ") + terminal_text(result.changed[i]);
+            for (const auto& [heading, items] : airport_data::sections(result))
+                for (std::size_t i = 0; i < items->size(); ++i)
+                    line += (i == 0 ? "; " + ascii_lowered(heading) + ": " : ", ") + terminal_text((*items)[i]);
             lines.push_back(line);
         }
         write_project_file(s.table, fs::path(c.project));

@@ -159,6 +159,7 @@ airport_data::airport_data(const fs::path& folder)
     col_.icao = airports_.column("icao_code");  // added by the publisher later: may be missing
     col_.iata = airports_.column("iata_code");
     const char* r = "runways.csv";
+    col_.rw_id = runways_.column("id");
     col_.rw_airport = need(runways_, r, "airport_ident");
     col_.rw_closed = need(runways_, r, "closed");
     col_.le_ident = need(runways_, r, "le_ident");
@@ -294,12 +295,27 @@ void airport_data::import_names(std::size_t row, import_result& result) const
     const std::string_view municipality = field(airports_, row, col_.municipality);
     a.city = municipality.empty() ? a.description : text(municipality, "the city");
     a.region = text(continent_name(field(airports_, row, col_.continent)), "the region");
-    std::string_view icao = field(airports_, row, col_.icao);
-    if (icao.empty())
-        icao = field(airports_, row, col_.gps);
-    if (icao.empty())
-        icao = field(airports_, row, col_.ident);
-    a.icao_id = text(icao, "the ICAO ID");
+    // The ICAO code, else the GPS code, else the ident: the first that fits
+    // the field whole. A cut code would name another airport.
+    const std::pair<const char*, std::string_view> codes[] = {{"ICAO code", field(airports_, row, col_.icao)},
+                                                              {"GPS code", field(airports_, row, col_.gps)},
+                                                              {"ident", field(airports_, row, col_.ident)}};
+    std::string tried;
+    for (const auto& [kind, code] : codes) {
+        if (trim_blanks(code).empty())
+            continue;
+        std::vector<std::string> cleaning;
+        const std::string cleaned = clean_outside_text(trim_blanks(code), "the ICAO ID", cleaning);
+        if (cleaned.size() <= a.icao_id.width) {
+            a.icao_id = cleaned;
+            result.changed.insert(result.changed.end(), cleaning.begin(), cleaning.end());
+            return;
+        }
+        tried += (tried.empty() ? "" : ", ") + std::string(kind) + " " + cleaned;
+    }
+    if (!tried.empty())
+        result.left_out.push_back("the ICAO ID: no code fits its " + std::to_string(a.icao_id.width)
+                                  + " characters (" + tried + ")");
 }
 
 void airport_data::import_place(std::size_t row, import_result& result) const
@@ -334,12 +350,27 @@ void airport_data::import_place(std::size_t row, import_result& result) const
 
 void airport_data::import_atis(std::size_t row, import_result& result) const
 {
+    // The first ATIS within the band the field takes; every other is named.
     for (const auto& [key, f] : rows_of(frequencies_of_, field(airports_, row, col_.ident))) {
+        if (field(frequencies_, f, col_.fq_type) != "ATIS")
+            continue;
         const number_field mhz = number_in(field(frequencies_, f, col_.fq_mhz));
-        if (field(frequencies_, f, col_.fq_type) == "ATIS" && mhz.is_given() && atis_range.holds(mhz.value)) {
-            result.airport.atis = std::string(trim_blanks(field(frequencies_, f, col_.fq_mhz)));
-            return;
+        if (mhz.is_given() && atis_range.holds(mhz.value)) {
+            if (result.airport.atis.empty())
+                result.airport.atis = std::string(trim_blanks(field(frequencies_, f, col_.fq_mhz)));
+            continue;
         }
+        if (mhz.state == number_field::not_a_number) {
+            result.left_out.push_back(not_a_number("the ATIS", mhz));
+            continue;
+        }
+        if (!mhz.is_given())
+            continue;
+        // The navigation band below the voice band: an ATIS broadcast on a VOR.
+        const bool vor = mhz.value >= 108 && mhz.value < 118;
+        result.left_out.push_back("ATIS " + mhz.text + " MHz is outside " + real_text(atis_range.lowest) + "\x96"
+                                  + real_text(atis_range.highest) + " MHz" + (vor ? " (a VOR broadcast)" : "")
+                                  + " and was left out");
     }
 }
 
@@ -359,20 +390,31 @@ runway_end_fields airport_data::runway_end_at(std::size_t r, int end, std::vecto
             number_in(field(runways_, r, other.lon))};
 }
 
-airport_data::import_result airport_data::import(std::size_t row) const
+void airport_data::import_runways(std::size_t row, import_result& result) const
 {
-    import_result result;
     airport_entry& a = result.airport;
-    a.in_use = "Y";
-    import_names(row, result);
-    import_place(row, result);
-    import_atis(row, result);
     int slot = 0;
-    for (const auto& [key, r] : rows_of(runways_of_, field(airports_, row, col_.ident))) {
-        if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1")
+    int elevations_taken = 0;
+    const auto rows = rows_of(runways_of_, field(airports_, row, col_.ident));
+    for (const auto& [key, r] : rows) {
+        const runway_end_fields ends[2] = {runway_end_at(r, 0, result.changed), runway_end_at(r, 1, result.changed)};
+        if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1") {
+            const std::string both = ends[0].ident + (ends[0].ident.empty() || ends[1].ident.empty() ? "" : "/")
+                + ends[1].ident;
+            result.left_out.push_back("runway " + (both.empty() ? "without idents" : both) + " (closed)");
             continue;
-        for (int e = 0; e < 2; ++e) {
-            const runway_end_fields end = runway_end_at(r, e, result.changed);
+        }
+        auto without_data = [](const runway_end_fields& e) {
+            return e.ident.empty() && !e.latitude.is_given() && !e.longitude.is_given();
+        };
+        if (without_data(ends[0]) && without_data(ends[1])) {
+            const std::string_view id = field(runways_, r, col_.rw_id);
+            result.left_out.push_back("a runway without end data (no ident, no position"
+                                      + (id.empty() ? std::string() : "; id " + std::string(id) + " of runways.csv")
+                                      + ")");
+            continue;
+        }
+        for (const runway_end_fields& end : ends) {
             if (!on_the_globe(end.latitude, end.longitude)) {
                 if (end.latitude.state == number_field::not_a_number || end.longitude.state == number_field::not_a_number)
                     result.left_out.push_back("runway end " + end.ident + " (its position is not a number)");
@@ -384,12 +426,38 @@ airport_data::import_result airport_data::import(std::size_t row) const
                 result.left_out.push_back("runway end " + end.ident + " (more than 14 ends)");
                 continue;
             }
-            if (const std::optional<runway_entry> location = setup_location(end, a.elevation, result.left_out))
+            if (const std::optional<runway_entry> location = setup_location(end, a.elevation, result.left_out, result.notes)) {
                 a.runway(++slot) = *location;
+                elevations_taken += end.elevation.state == number_field::absent ? 1 : 0;
+            }
         }
     }
     result.setup_locations = slot;
+    if (elevations_taken == 1)
+        result.notes.emplace_back("the end elevation of 1 end taken from the airport");
+    else if (elevations_taken > 1)
+        result.notes.push_back("end elevations of " + std::to_string(elevations_taken) + " ends taken from the airport");
+    if (slot == 0 && !rows.empty())
+        result.notes.push_back("no setup location: none of the " + std::to_string(rows.size()) + " runway"
+                               + (rows.size() == 1 ? "" : "s") + " of the data gives an end that could be taken");
+}
+
+airport_data::import_result airport_data::import(std::size_t row) const
+{
+    import_result result;
+    result.airport.in_use = "Y";
+    import_names(row, result);
+    import_place(row, result);
+    import_atis(row, result);
+    if (field(airports_, row, col_.type) == "closed_airport")
+        result.notes.emplace_back("the airport is closed in the data");
+    import_runways(row, result);
     return result;
+}
+
+std::array<airport_data::import_section, 3> airport_data::sections(const import_result& result)
+{
+    return {{{"Left out", &result.left_out}, {"Changed", &result.changed}, {"Noted", &result.notes}}};
 }
 
 }  // namespace zeb

@@ -8,6 +8,7 @@
 #include "formats/csv_reader.h"
 #include "opendata/runway_end.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -48,7 +49,15 @@ public:
         int setup_locations = 0;
         std::vector<std::string> left_out;  // what could not be taken, one text each (Windows-1252)
         std::vector<std::string> changed;   // what was taken changed: control characters, cut texts
+        std::vector<std::string> notes;     // what the user should know: a closed airport, headings, elevations
     };
+    // The three lists of an import under their headings ("Left out",
+    // "Changed", "Noted"), the empty ones too, for the messages.
+    struct import_section {
+        const char* heading;
+        const std::vector<std::string>* items;
+    };
+    static std::array<import_section, 3> sections(const import_result& result);
     // The airport of a row with its runway ends as setup locations.
     import_result import(std::size_t row) const;
 
@@ -57,7 +66,7 @@ private:
     struct columns {
         int ident, type, name, latitude, longitude, elevation, continent, country, region, municipality, gps, icao,
             iata;
-        int rw_airport, rw_closed, le_ident, le_lat, le_lon, le_elev, le_heading, he_ident, he_lat, he_lon, he_elev,
+        int rw_id, rw_airport, rw_closed, le_ident, le_lat, le_lon, le_elev, le_heading, he_ident, he_lat, he_lon, he_elev,
             he_heading;
         int fq_airport, fq_type, fq_mhz;
         int country_code, country_name, region_code, region_name;
@@ -77,6 +86,7 @@ private:
     void import_names(std::size_t row, import_result& result) const;
     void import_place(std::size_t row, import_result& result) const;
     void import_atis(std::size_t row, import_result& result) const;
+    void import_runways(std::size_t row, import_result& result) const;
     runway_end_fields runway_end_at(std::size_t runway_row, int end, std::vector<std::string>& changed) const;
     static std::span<const std::pair<std::string_view, std::size_t>> rows_of(
         const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident);

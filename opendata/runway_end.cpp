@@ -23,18 +23,30 @@ std::int16_t end_elevation(const runway_end_fields& end, std::int16_t airport_el
     return airport_elevation;
 }
 
-// The true heading, from the row or else towards the other end; nothing
+std::string one_place(double value)
+{
+    return real_text(round_to(value, 1));
+}
+
+// The true heading: towards the other end where it has a position (the
+// data's headings are coarser than its positions), else the row's; nothing
 // when neither gives one for a heading that was no number.
-std::optional<double> end_heading(const runway_end_fields& end, std::vector<std::string>& left_out)
+std::optional<double> end_heading(const runway_end_fields& end, std::vector<std::string>& left_out,
+                                  std::vector<std::string>& notes)
 {
     double heading = end.heading.value;
-    if (!end.heading.is_given()) {
-        if (end.heading.state == number_field::not_a_number)
-            left_out.push_back(not_a_number("the heading of runway end " + end.ident, end.heading));
-        if (on_the_globe(end.other_latitude, end.other_longitude)) {
-            heading = initial_bearing({end.latitude.value, end.longitude.value},
-                                      {end.other_latitude.value, end.other_longitude.value});
-        } else if (end.heading.state == number_field::absent) {
+    if (end.heading.state == number_field::not_a_number)
+        left_out.push_back(not_a_number("the heading of runway end " + end.ident, end.heading));
+    if (on_the_globe(end.other_latitude, end.other_longitude)) {
+        heading = initial_bearing({end.latitude.value, end.longitude.value},
+                                  {end.other_latitude.value, end.other_longitude.value});
+        if (const double off = end.heading.is_given() ? heading_difference(heading, end.heading.value) : 0;
+            off > stated_heading_tolerance)
+            notes.push_back("runway end " + end.ident + ": the data's heading " + end.heading.text + " is "
+                            + one_place(off) + " degrees off the bearing to its other end, " + one_place(heading)
+                            + ", which was taken");
+    } else if (!end.heading.is_given()) {
+        if (end.heading.state == number_field::absent) {
             left_out.push_back("the heading of runway end " + end.ident + " (none given)");
         } else {
             left_out.push_back("runway end " + end.ident + " (no heading)");
@@ -60,17 +72,36 @@ const char* runway_type_of(char side)
 
 runway_ident parse_runway_ident(std::string_view ident)
 {
-    const std::string_view id = trim_blanks(ident);
+    std::string_view id = trim_blanks(ident);
     runway_ident parts;
+    auto digits_from = [&id](std::size_t at) {
+        std::size_t end = at;
+        while (end < id.size() && id[end] >= '0' && id[end] <= '9')
+            ++end;
+        return end - at;
+    };
     if (!id.empty() && (id.front() == 'H' || id.front() == 'h')) {
-        parts.side = 'H';
-        return parts;
+        // "H09L" is a runway for helicopters, numbered like any; "H", "H1"
+        // and "H12A" are helipads.
+        const std::string_view rest = id.substr(1);
+        const std::size_t digits = digits_from(1);
+        if (digits != 2 || !(rest.size() == 2 || rest.substr(2) == "L" || rest.substr(2) == "R" || rest.substr(2) == "C")) {
+            parts.side = 'H';
+            return parts;
+        }
+        id = rest;
     }
-    std::size_t digits = 0;
-    while (digits < id.size() && id[digits] >= '0' && id[digits] <= '9')
-        ++digits;
-    // More than three digits is no runway number; reading them could overflow.
-    parts.number = digits > 3 ? 999 : digits > 0 ? static_cast<int>(text_value(id.substr(0, digits))) : 0;
+    const std::size_t digits = digits_from(0);
+    if (digits > 3) {
+        parts.number = 999;  // no runway number; reading it could overflow
+    } else if (digits == 3) {
+        // Degrees, as some fields write their runways: the nearest ten.
+        const double degrees = text_value(id.substr(0, digits));
+        parts.number = degrees > 360 ? 999 : static_cast<int>(std::lround(degrees / 10));
+        parts.number = parts.number == 0 ? 36 : parts.number;
+    } else if (digits > 0) {
+        parts.number = static_cast<int>(text_value(id.substr(0, digits)));
+    }
     const std::string_view letter = id.substr(digits);
     if (letter == "L" || letter == "R" || letter == "C")
         parts.side = letter.front();
@@ -78,11 +109,11 @@ runway_ident parse_runway_ident(std::string_view ident)
 }
 
 std::optional<runway_entry> setup_location(const runway_end_fields& end, std::int16_t airport_elevation,
-                                           std::vector<std::string>& left_out)
+                                           std::vector<std::string>& left_out, std::vector<std::string>& notes)
 {
     // In the order the message names them: elevation, heading, number.
     const std::int16_t elevation = end_elevation(end, airport_elevation, left_out);
-    const std::optional<double> heading = end_heading(end, left_out);
+    const std::optional<double> heading = end_heading(end, left_out, notes);
     if (!heading)
         return std::nullopt;
     const runway_ident ident = parse_runway_ident(end.ident);

@@ -21,17 +21,25 @@ struct runway_end_fields {
     number_field other_latitude, other_longitude;
 };
 
-// A runway ident split: "09L" is 9 and 'L', "H1" a helipad, "N" no number.
+// A runway ident split: "09L" is 9 and 'L', "H1" a helipad, "H09L" the
+// helicopter runway 9 'L', "N" no number. Three digits are degrees:
+// "009" is runway 1, "189" runway 19.
 struct runway_ident {
-    int number = 0;  // 0 when the ident has none; 999 for more than three digits
+    int number = 0;  // 0 when the ident has none; 999 when it cannot be one
     char side = 0;   // 'L', 'R', 'C', 'H' for a helipad, 0 for none
 };
 runway_ident parse_runway_ident(std::string_view ident);
 
+// The most the data's heading of an end may differ from the bearing to its
+// other end before the import names it.
+inline constexpr double stated_heading_tolerance = 2;
+
 // The setup location of an end, or nothing when the end cannot be one;
-// what is left out is named in `left_out`. An end without an elevation of
-// its own takes the airport's.
+// what is left out is named in `left_out`, what the user should know in
+// `notes`. An end without an elevation of its own takes the airport's. The
+// heading is the geodesic bearing to the other end where both have
+// positions, the data's heading otherwise.
 std::optional<runway_entry> setup_location(const runway_end_fields& end, std::int16_t airport_elevation,
-                                           std::vector<std::string>& left_out);
+                                           std::vector<std::string>& left_out, std::vector<std::string>& notes);
 
 }  // namespace zeb

@@ -1,3 +1,4 @@
+#include "checks/project_checks.h"
 #include "cli/cli_commands.h"
 #include "formats/project_file.h"
 #include "support/example_table.h"
@@ -296,8 +297,9 @@ TEST(Cli, FindAndImportFromTheOpenData)
     const std::filesystem::path project = folder / "NEW.ZEB";
     const cli_result imported = run({"import", project.string(), "--data", data, "ZZQA", "XLOD"}, folder.path());
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.out, "A01 ZZQA Lakeside \"Old\" Field, North: 3 setup locations; left out: the heading of runway "
-                            "end H1 (none given)\n"
+    EXPECT_EQ(imported.out, "A01 ZZQA Lakeside \"Old\" Field, North: 3 setup locations; left out: ATIS 140.0 MHz is "
+                            "outside 118\xe2\x80\x93" "137 MHz and was left out, runway 14/32 (closed), the heading of runway end H1 "
+                            "(none given); noted: the end elevation of 1 end taken from the airport\n"
                             "A02 XLOD Lódz Test Field: 2 setup locations; left out: the airport's elevation (none given)\n");
     airport_table table;
     read_project_file(table, project);
@@ -321,6 +323,29 @@ TEST(Cli, FindAndImportFromTheOpenData)
     const cli_result no_data = run({"find", "--data", (folder / "none").string(), "x"}, folder.path());
     EXPECT_EQ(no_data.status, 1);
     EXPECT_NE(no_data.err.find("airports.csv is missing"), std::string::npos);
+}
+
+TEST(Cli, ImportNamesWhatTheRealDataCouldNotGive)
+{
+    test::temp_folder folder;
+    const std::string data = test::fixture("opendata/fixtures/real_cases").string();
+    const std::filesystem::path project = folder / "REAL.ZEB";
+    const cli_result imported = run({"import", project.string(), "--data", data, "US-8145", "US-8146", "XNOP"}, folder.path());
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out,
+              "A01 US-8145 Long Ident Field: 2 setup locations; left out: the ICAO ID: no code fits its 6 characters "
+              "(ident US-8145), ATIS 115.7 MHz is outside 118\xe2\x80\x93" "137 MHz (a VOR broadcast) and was left out, "
+              "runway 09L/27R (closed), a runway without end data (no ident, no position; id 13 of runways.csv)\n"
+              "A02 US-8146 Helicopter Runway Base: 2 setup locations; noted: end elevations of 2 ends taken from the "
+              "airport\n"
+              "A03 XNOP Field Without Positions: 0 setup locations; left out: runway end 08 (no position), runway end 26 "
+              "(no position); noted: no setup location: none of the 1 runway of the data gives an end that could be "
+              "taken\n");
+    airport_table table;
+    read_project_file(table, project);
+    EXPECT_EQ(table.airport(1).icao_id.str(), "      ");
+    EXPECT_EQ(table.airport(1).longitude.str(), "W072d06m00.0000");
+    EXPECT_EQ(runway_designator(table.airport(2).runway(1)), "09L");
 }
 
 }  // namespace

@@ -34,6 +34,21 @@ std::set<std::string> ids_of(const std::string& html)
     return ids;
 }
 
+TEST(HelpPages, PagesAreWrittenInTheCodePageTheyDeclare)
+{
+    // Every page declares Windows-1252; a two-byte UTF-8 sequence in one
+    // ("\xC3\xB3" for an o with acute) would show as two wrong letters.
+    for (const auto& [name, html] : pages()) {
+        EXPECT_NE(html.find("<meta charset=\"windows-1252\">"), std::string::npos) << name;
+        for (std::size_t i = 0; i + 1 < html.size(); ++i) {
+            const auto lead = static_cast<unsigned char>(html[i]);
+            const auto next = static_cast<unsigned char>(html[i + 1]);
+            EXPECT_FALSE(lead >= 0xC2 && lead <= 0xF4 && next >= 0x80 && next <= 0xBF)
+                << name << " holds UTF-8 at byte " << i;
+        }
+    }
+}
+
 TEST(HelpPages, EveryLinkReachesAPageOrAnchor)
 {
     const auto all = pages();

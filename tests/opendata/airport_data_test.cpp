@@ -105,13 +105,16 @@ TEST(AirportData, AnAirportWithItsRunwayEnds)
     // 05 and 23, the closed 14/32 left out, the helipad H1.
     ASSERT_EQ(result.setup_locations, 3);
     EXPECT_EQ(a.runway(1).runway_number, 5);
-    EXPECT_DOUBLE_EQ(a.runway(1).heading, 50.3);
+    EXPECT_DOUBLE_EQ(a.runway(1).heading, 45.1991);  // the bearing to the other end
     EXPECT_EQ(a.runway(1).elevation, 195);
     EXPECT_EQ(a.runway(2).runway_number, 23);
     EXPECT_EQ(a.runway(3).runway_type.str(), "4");
     EXPECT_EQ(a.runway(3).elevation, 199);  // none given: the airport's
     EXPECT_FALSE(a.runway(4).used());
-    EXPECT_EQ(result.left_out, std::vector<std::string>{"the heading of runway end H1 (none given)"});
+    EXPECT_EQ(result.left_out, (std::vector<std::string>{"ATIS 140.0 MHz is outside 118\x96" "137 MHz and was left out",
+                                                         "runway 14/32 (closed)",
+                                                         "the heading of runway end H1 (none given)"}));
+    EXPECT_EQ(result.notes, std::vector<std::string>{"the end elevation of 1 end taken from the airport"});
 }
 
 TEST(AirportData, TheOtherCases)
@@ -146,6 +149,61 @@ TEST(AirportData, TheOtherCases)
     EXPECT_EQ(many.left_out[1], "runway end 33 (more than 14 ends)");
 
     EXPECT_FALSE(fixture_data().row_of("NONE").has_value());
+}
+
+// Cases met in the real data, one airport each.
+airport_data::import_result real_case(const char* ident)
+{
+    static const airport_data data(test::fixture("opendata/fixtures/real_cases"));
+    const auto row = data.row_of(ident);
+    EXPECT_TRUE(row.has_value()) << ident;
+    return data.import(*row);
+}
+
+TEST(AirportData, RealCasesAreTakenWholeAndEveryOmissionIsNamed)
+{
+    // A 7-character ident with no other code: no ICAO ID rather than a cut
+    // one. Three-digit idents are degrees. -72.1 carries to 06 minutes.
+    const auto long_ident = real_case("US-8145");
+    EXPECT_EQ(long_ident.airport.icao_id.str(), "      ");
+    EXPECT_EQ(long_ident.airport.longitude.str(), "W072d06m00.0000");
+    ASSERT_EQ(long_ident.setup_locations, 2);
+    EXPECT_EQ(long_ident.airport.runway(1).runway_number, 1);
+    EXPECT_EQ(long_ident.airport.runway(2).runway_number, 19);
+    EXPECT_EQ(long_ident.airport.atis, "");
+    EXPECT_EQ(long_ident.left_out,
+              (std::vector<std::string>{"the ICAO ID: no code fits its 6 characters (ident US-8145)",
+                                        "ATIS 115.7 MHz is outside 118\x96" "137 MHz (a VOR broadcast) and was left out",
+                                        "runway 09L/27R (closed)",
+                                        "a runway without end data (no ident, no position; id 13 of runways.csv)"}));
+
+    // The GPS code fits where the ident does not; a helicopter runway keeps
+    // its number and side; ends without elevations are counted.
+    const auto helicopters = real_case("US-8146");
+    EXPECT_EQ(helicopters.airport.icao_id.str(), "K81   ");
+    ASSERT_EQ(helicopters.setup_locations, 2);
+    EXPECT_EQ(helicopters.airport.runway(1).runway_number, 9);
+    EXPECT_EQ(helicopters.airport.runway(1).runway_type.str(), runway_types::left);
+    EXPECT_EQ(helicopters.airport.runway(2).runway_number, 27);
+    EXPECT_EQ(helicopters.airport.runway(2).runway_type.str(), runway_types::right);
+    EXPECT_TRUE(helicopters.left_out.empty());
+    EXPECT_EQ(helicopters.notes, std::vector<std::string>{"end elevations of 2 ends taken from the airport"});
+
+    // A closed airport, and headings far off the line between the ends: the
+    // geodesic bearing is taken and the difference named.
+    const auto crooked = real_case("XOFF");
+    ASSERT_EQ(crooked.setup_locations, 2);
+    EXPECT_NEAR(crooked.airport.runway(1).heading, 43.0, 0.5);
+    ASSERT_EQ(crooked.notes.size(), 3U);
+    EXPECT_EQ(crooked.notes[0], "the airport is closed in the data");
+    EXPECT_TRUE(crooked.notes[1].starts_with("runway end 05: the data's heading 57 is 14 degrees off")) << crooked.notes[1];
+
+    // Runways without positions: no setup location, and the message says so.
+    const auto unplaced = real_case("XNOP");
+    EXPECT_EQ(unplaced.setup_locations, 0);
+    EXPECT_EQ(unplaced.left_out, (std::vector<std::string>{"runway end 08 (no position)", "runway end 26 (no position)"}));
+    EXPECT_EQ(unplaced.notes, std::vector<std::string>{"no setup location: none of the 1 runway of the data gives an "
+                                                       "end that could be taken"});
 }
 
 TEST(AirportData, FindIgnoresCaseAndAccentsAndLeavesClosedOut)

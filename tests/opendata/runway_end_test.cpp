@@ -12,7 +12,12 @@ TEST(RunwayEnd, IdentsSplitIntoNumberAndSide)
     struct row { const char* ident; int number; char side; };
     const row rows[] = {
         {"09L", 9, 'L'}, {"27R", 27, 'R'}, {" 36C ", 36, 'C'}, {"05", 5, 0}, {"H1", 0, 'H'}, {"h", 0, 'H'},
-        {"N", 0, 0}, {"189", 189, 0}, {"99999999999999999999", 999, 0}, {"", 0, 0}, {"09X", 9, 0},
+        {"N", 0, 0}, {"99999999999999999999", 999, 0}, {"", 0, 0}, {"09X", 9, 0},
+        // Three digits are degrees: the nearest ten.
+        {"009", 1, 0}, {"189", 19, 0}, {"004", 36, 0}, {"360", 36, 0}, {"124L", 12, 'L'}, {"361", 999, 0},
+        {"047R", 5, 'R'},
+        // A helicopter runway keeps its number and side; helipads have neither.
+        {"H09L", 9, 'L'}, {"H27", 27, 0}, {"H2", 0, 'H'}, {"H12A", 0, 'H'}, {"H123", 0, 'H'},
     };
     for (const row& r : rows) {
         const runway_ident parts = parse_runway_ident(r.ident);
@@ -30,16 +35,34 @@ runway_end_fields end_at(const char* ident, const char* heading, const char* ele
 TEST(RunwayEnd, ASetupLocationTakesWhatTheEndGivesAndNamesTheRest)
 {
     std::vector<std::string> left_out;
-    const auto normal = setup_location(end_at("05L", "50.3", "195"), 199, left_out);
+    std::vector<std::string> notes;
+    // The bearing to the other end, 45.2 degrees; the data's 46.3 is close.
+    const auto normal = setup_location(end_at("05L", "46.3", "195"), 199, left_out, notes);
     ASSERT_TRUE(normal);
     EXPECT_EQ(normal->runway_number, 5);
     EXPECT_EQ(normal->runway_type.str(), runway_types::left);
     EXPECT_EQ(normal->elevation, 195);
-    EXPECT_DOUBLE_EQ(normal->heading, 50.3);
+    EXPECT_NEAR(normal->heading, 45.199, 0.001);
     EXPECT_TRUE(left_out.empty());
+    EXPECT_TRUE(notes.empty());
+
+    // A stated heading over 2 degrees off the geometry is named.
+    const auto off = setup_location(end_at("05L", "57.5", "195"), 199, left_out, notes);
+    ASSERT_TRUE(off);
+    EXPECT_NEAR(off->heading, 45.199, 0.001);
+    EXPECT_EQ(notes, std::vector<std::string>{"runway end 05L: the data's heading 57.5 is 12.3 degrees off the bearing "
+                                              "to its other end, 45.2, which was taken"});
+    notes.clear();
+    // One end alone: the data's heading.
+    runway_end_fields alone = end_at("05", "57.5", "195");
+    alone.other_latitude = alone.other_longitude = number_in("");
+    const auto single = setup_location(alone, 199, left_out, notes);
+    ASSERT_TRUE(single);
+    EXPECT_DOUBLE_EQ(single->heading, 57.5);
+    EXPECT_TRUE(notes.empty());
 
     // No heading: the bearing to the other end; no elevation: the airport's.
-    const auto helipad = setup_location(end_at("H1", "", ""), 199, left_out);
+    const auto helipad = setup_location(end_at("H1", "", ""), 199, left_out, notes);
     ASSERT_TRUE(helipad);
     EXPECT_EQ(helipad->runway_type.str(), runway_types::helipad);
     EXPECT_EQ(helipad->elevation, 199);
@@ -47,7 +70,7 @@ TEST(RunwayEnd, ASetupLocationTakesWhatTheEndGivesAndNamesTheRest)
     EXPECT_EQ(helipad->runway_number, static_cast<std::int16_t>(std::lround(helipad->heading / 10)));
     EXPECT_TRUE(left_out.empty());
 
-    EXPECT_FALSE(setup_location(end_at("40", "50", "195"), 199, left_out));
+    EXPECT_FALSE(setup_location(end_at("40", "50", "195"), 199, left_out, notes));
     EXPECT_EQ(left_out, std::vector<std::string>{"runway end 40 (number out of range)"});
 }
 

@@ -98,6 +98,29 @@ TEST(ImportWindow, AFullTableImportsNothing)
     QSettings("zebrune", "zebrune").remove("import/data_folder");
 }
 
+TEST(ImportWindow, TheMessageNamesWhatWasLeftOutAndWhatToKnow)
+{
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
+    window_fixture f;
+    f.start();
+    f.tk.expect_modal([&](QDialog& d) {
+        f.tk.expect_folder(QString::fromStdString(test::fixture("opendata/fixtures/real_cases").string()));
+        click_in(d, "data_browse");
+        QTest::keyClicks(in<QLineEdit>(d, "import_search"), "long ident");
+        f.tk.expect_box("Imported into sequence 1. Left out:\r\n"
+                        "- the ICAO ID: no code fits its 6 characters (ident US-8145)\r\n"
+                        "- ATIS 115.7 MHz is outside 118\u2013" "137 MHz (a VOR broadcast) and was left out\r\n"
+                        "- runway 09L/27R (closed)\r\n"
+                        "- a runway without end data (no ident, no position; id 13 of runways.csv)");
+        f.tk.expect_modal([&](QDialog& editor) { click_in(editor, "SSCommand2(0)"); });
+        QTest::keyClick(in<QLineEdit>(d, "import_search"), Qt::Key_Return);
+    });
+    f.trigger("&Import airport...");
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
+    EXPECT_EQ(f.cell(1, 6), "Long Ident Field");
+    EXPECT_EQ(f.cell(1, 5), "W072d06m00.0000");
+}
+
 }  // namespace
 }  // namespace zeb
 
