@@ -8,6 +8,7 @@
 #include "base/failure.h"
 #include "base/field_rules.h"
 #include "base/numbers.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,26 +240,167 @@ std::vector<std::string> airport_data::reading_problems() const
     return problems;
 }
 
+std::string airport_type_named(std::string_view word)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"large", "large_airport"}, {"medium", "medium_airport"}, {"small", "small_airport"},
+        {"heliport", "heliport"},   {"seaplane", "seaplane_base"}, {"balloonport", "balloonport"},
+        {"closed", "closed_airport"}};
+    const std::string w = ascii_lowered(trim_blanks(word));
+    for (const auto& [short_name, type] : names)
+        if (w == short_name || w == type)
+            return type;
+    return {};
+}
+
+namespace {
+
+// Larger airports first within a rank of the search.
+int size_order(std::string_view type)
+{
+    static const char* const order[] = {"large_airport", "medium_airport", "small_airport", "seaplane_base",
+                                        "heliport",      "balloonport",    "closed_airport"};
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        if (type == order[i])
+            return static_cast<int>(i);
+    return static_cast<int>(std::size(order));
+}
+
+// How well the folded line of an airport (ident, ICAO, IATA, GPS code,
+// name, city, apart by \x1f) answers a folded text: 0 a code that is the
+// text, 1 a name or city that begins with it, 2 a match elsewhere.
+int rank_of(std::string_view line, std::string_view wanted)
+{
+    int field = 0;
+    std::size_t start = 0;
+    int rank = 2;
+    while (start <= line.size()) {
+        std::size_t end = line.find('\x1f', start);
+        if (end == std::string_view::npos)
+            end = line.size();
+        const std::string_view value = line.substr(start, end - start);
+        if (field < 4 && value == wanted)
+            return 0;
+        if (field >= 4 && value.starts_with(wanted))
+            rank = 1;
+        start = end + 1;
+        ++field;
+    }
+    return rank;
+}
+
+}  // namespace
+
+bool airport_data::has_runway_position(std::string_view ident) const
+{
+    for (const auto& [key, r] : rows_of(runways_of_, ident))
+        if (on_the_globe(number_in(field(runways_, r, col_.le_lat)), number_in(field(runways_, r, col_.le_lon)))
+            || on_the_globe(number_in(field(runways_, r, col_.he_lat)), number_in(field(runways_, r, col_.he_lon))))
+            return true;
+    return false;
+}
+
+bool airport_data::passes(std::size_t i, const airport_query& query, const std::vector<std::string_view>& countries,
+                          double& distance) const
+{
+    const std::string_view type = field(airports_, i, col_.type);
+    if (query.types.empty() ? !query.with_closed && type == "closed_airport"
+                            : std::find(query.types.begin(), query.types.end(), type) == query.types.end())
+        return false;
+    if (!query.country.empty()) {
+        const std::string_view country = field(airports_, i, col_.country);
+        const std::string_view region = field(airports_, i, col_.region);
+        if (std::find(countries.begin(), countries.end(), country) == countries.end()
+            && !(query.country.find('-') != std::string::npos && ascii_uppered(query.country) == region))
+            return false;
+    }
+    if (query.near) {
+        const number_field lat = number_in(field(airports_, i, col_.latitude));
+        const number_field lon = number_in(field(airports_, i, col_.longitude));
+        if (!on_the_globe(lat, lon))
+            return false;
+        // A degree of latitude is at least 110.5 km: most airports are out
+        // before the geodesic is worked out.
+        if (std::fabs(lat.value - query.near->latitude) * 110500.0 > query.within_metres)
+            return false;
+        distance = distance_metres(*query.near, {lat.value, lon.value});
+        if (distance > query.within_metres)
+            return false;
+    }
+    return !query.with_runway_positions || has_runway_position(field(airports_, i, col_.ident));
+}
+
 std::vector<airport_data::listed> airport_data::find(std::string_view text, bool with_closed, std::size_t limit) const
 {
-    const std::string wanted = search_folded(text);
+    airport_query query;
+    query.text = std::string(text);
+    query.with_closed = with_closed;
+    return find(query, limit);
+}
+
+std::vector<airport_data::listed> airport_data::find(const airport_query& query, std::size_t limit) const
+{
+    const std::string wanted = search_folded(trim_blanks(query.text));
     std::vector<listed> found;
-    if (wanted.find('\n') != std::string::npos)
+    if (wanted.find('\n') != std::string::npos || (wanted.empty() && !query.has_filter()))
         return found;
-    std::size_t at = 0;
-    while (found.size() < limit && (at = search_text_.find(wanted, at)) != std::string::npos) {
-        // The airport whose line holds the match; the search goes on after its line.
-        const auto line = std::upper_bound(search_starts_.begin(), search_starts_.end(), at) - 1;
-        const std::size_t i = static_cast<std::size_t>(line - search_starts_.begin());
-        at = i + 1 < search_starts_.size() ? search_starts_[i + 1] : search_text_.size();
-        if (!with_closed && field(airports_, i, col_.type) == "closed_airport")
-            continue;
+    // The countries the query names: by code, or by the start of the name.
+    std::vector<std::string_view> countries;
+    if (!query.country.empty()) {
+        const std::string code = ascii_uppered(trim_blanks(query.country));
+        const std::string name = search_folded(trim_blanks(query.country));
+        for (const auto& [c, n] : country_names_)
+            if (c == code || search_folded(n).starts_with(name))
+                countries.push_back(c);
+    }
+    struct match {
+        int rank, order;
+        double distance;
+        std::size_t row;
+    };
+    std::vector<match> matches;
+    auto consider = [&](std::size_t i, int rank) {
+        double distance = -1;
+        if (passes(i, query, countries, distance))
+            matches.push_back({rank, size_order(field(airports_, i, col_.type)), distance, i});
+    };
+    if (wanted.empty()) {
+        for (std::size_t i = 0; i < airports_.row_count(); ++i)
+            consider(i, 2);
+    } else {
+        std::size_t at = 0;
+        while ((at = search_text_.find(wanted, at)) != std::string::npos) {
+            // The airport whose line holds the match; the search goes on after its line.
+            const auto line = std::upper_bound(search_starts_.begin(), search_starts_.end(), at) - 1;
+            const std::size_t i = static_cast<std::size_t>(line - search_starts_.begin());
+            const std::size_t next = i + 1 < search_starts_.size() ? search_starts_[i + 1] : search_text_.size();
+            consider(i, rank_of(std::string_view(search_text_).substr(*line, next - 1 - *line), wanted));
+            at = next;
+        }
+    }
+    // The best first: the rank, then the nearest, or else the largest, then
+    // the order of the file.
+    auto better = [&query](const match& a, const match& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (query.near && a.distance != b.distance)
+            return a.distance < b.distance;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.row < b.row;
+    };
+    const std::size_t shown = std::min(limit, matches.size());
+    std::partial_sort(matches.begin(), matches.begin() + static_cast<std::ptrdiff_t>(shown), matches.end(), better);
+    found.reserve(shown);
+    for (std::size_t k = 0; k < shown; ++k) {
+        const std::size_t i = matches[k].row;
         const std::string_view ident = field(airports_, i, col_.ident);
         const auto country = country_names_.find(field(airports_, i, col_.country));
         found.push_back({i, std::string(ident), std::string(field(airports_, i, col_.name)),
                          std::string(field(airports_, i, col_.municipality)),
                          country == country_names_.end() ? std::string() : std::string(country->second),
-                         std::string(field(airports_, i, col_.type)), static_cast<int>(rows_of(runways_of_, ident).size())});
+                         std::string(field(airports_, i, col_.type)), static_cast<int>(rows_of(runways_of_, ident).size()),
+                         matches[k].distance});
     }
     return found;
 }

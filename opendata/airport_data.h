@@ -6,6 +6,7 @@
 
 #include "model/airport_table.h"
 #include "formats/csv_reader.h"
+#include "geo/geodesy.h"
 #include "opendata/runway_end.h"
 
 #include <array>
@@ -18,6 +19,29 @@
 #include <vector>
 
 namespace zeb {
+
+// What a search of the open data asks for. Every part left empty asks for
+// nothing; an empty text with no filter finds nothing.
+struct airport_query {
+    std::string text;     // in the ident, the codes, the name or the city
+    std::string country;  // an ISO code ("CH"), a region's ("CH-ZH"), or the start of a country's name
+    // The types of the data ("large_airport", "heliport"...); none: every
+    // type but closed_airport, or every type with `with_closed`.
+    std::vector<std::string> types;
+    bool with_closed = false;
+    bool with_runway_positions = false;  // only airports with an end position
+    std::optional<geo_position> near;    // only airports within `within_metres` of it
+    double within_metres = 0;
+    bool has_filter() const
+    {
+        return !country.empty() || !types.empty() || with_runway_positions || near.has_value();
+    }
+};
+
+// The type of the data a word of the command line or the window names:
+// "large", "medium", "small", "heliport", "seaplane", "balloonport",
+// "closed", or the type itself; empty for none.
+std::string airport_type_named(std::string_view word);
 
 class airport_data {
 public:
@@ -36,11 +60,13 @@ public:
         std::size_t row;
         std::string ident, name, city, country, type;  // UTF-8
         int runways;
+        double distance_metres = -1;  // from the query's position, when it has one
     };
     // The airports whose ident, ICAO, IATA code, name or city holds `text`
-    // (case and accents ignored), closed ones only with `with_closed`, in
-    // file order, at most `limit`.
+    // (case and accents ignored), closed ones only with `with_closed`, at
+    // most `limit`, ranked as airport_query says.
     std::vector<listed> find(std::string_view text, bool with_closed, std::size_t limit = 500) const;
+    std::vector<listed> find(const airport_query& query, std::size_t limit = 500) const;
     // The row of an airport by its ident or ICAO code.
     std::optional<std::size_t> row_of(std::string_view ident_or_icao) const;
 
@@ -81,6 +107,11 @@ private:
     std::vector<std::size_t> search_starts_;
 
     std::string_view field(const csv_file& file, std::size_t row, int column) const;
+    // Whether one airport passes the filters of a query; its distance from
+    // the query's position goes to `distance`.
+    bool passes(std::size_t row, const airport_query& query, const std::vector<std::string_view>& countries,
+                double& distance) const;
+    bool has_runway_position(std::string_view ident) const;
     // The stages of an import: names and codes, elevation and position,
     // ATIS, and the fields of one runway end (0 the low, 1 the high end).
     void import_names(std::size_t row, import_result& result) const;

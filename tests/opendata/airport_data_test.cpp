@@ -215,7 +215,8 @@ TEST(AirportData, FindIgnoresCaseAndAccentsAndLeavesClosedOut)
         return out;
     };
     EXPECT_EQ(idents(fixture_data().find("lakeside", false)), (std::vector<std::string>{"ZZQA", "XH2O"}));
-    EXPECT_EQ(idents(fixture_data().find("lakeside", true)), (std::vector<std::string>{"ZZQA", "XCLS", "XH2O"}));
+    // Names that begin with the text before those that hold it elsewhere.
+    EXPECT_EQ(idents(fixture_data().find("lakeside", true)), (std::vector<std::string>{"ZZQA", "XH2O", "XCLS"}));
     EXPECT_EQ(idents(fixture_data().find("LODZ", false)), (std::vector<std::string>{"XLOD"}));
     EXPECT_EQ(idents(fixture_data().find("trois-rivieres", false)), (std::vector<std::string>{"ZZQA"}));
     EXPECT_EQ(idents(fixture_data().find("lod", false)), (std::vector<std::string>{"XLOD"}));  // the IATA code
@@ -223,6 +224,76 @@ TEST(AirportData, FindIgnoresCaseAndAccentsAndLeavesClosedOut)
     ASSERT_EQ(zzqa.size(), 1U);
     EXPECT_EQ(zzqa[0].country, "Canada");
     EXPECT_EQ(zzqa[0].runways, 3);
+}
+
+const airport_data& search_data()
+{
+    static const airport_data data(test::fixture("opendata/fixtures/search"));
+    return data;
+}
+
+std::vector<std::string> idents_found(const airport_query& query)
+{
+    std::vector<std::string> out;
+    for (const auto& l : search_data().find(query))
+        out.push_back(l.ident);
+    return out;
+}
+
+TEST(AirportData, SearchRanksCodesThenBeginningsThenTheRestLargerFirst)
+{
+    struct row { const char* text; std::vector<std::string> expected; };
+    const row rows[] = {
+        // The hospital heliport comes first in the file; the city of both begins with the text.
+        {"zurich", {"LSZH", "CH-0001"}},
+        // Nadi begins NFFN's name and city; it stands inside "Canadian".
+        {"nadi", {"NFFN", "US-0001"}},
+        // An exact code first: ZRH is LSZH's IATA code.
+        {"ZRH", {"LSZH"}},
+        {"north", {"ZZN1", "ZZN2"}},
+    };
+    for (const row& r : rows) {
+        airport_query query;
+        query.text = r.text;
+        EXPECT_EQ(idents_found(query), r.expected) << r.text;
+    }
+}
+
+TEST(AirportData, FiltersByCountryRegionTypePositionsAndDistance)
+{
+    using change = void (*)(airport_query&);
+    struct row { const char* what; change ask; std::vector<std::string> expected; };
+    const row rows[] = {
+        {"a country's code", [](airport_query& q) { q.country = "ch"; }, {"LSZH", "LSZB", "ZZN1", "ZZN2", "CH-0001"}},
+        {"the start of its name", [](airport_query& q) { q.country = "Switz"; }, {"LSZH", "LSZB", "ZZN1", "ZZN2", "CH-0001"}},
+        {"a region", [](airport_query& q) { q.country = "CH-BE"; }, {"LSZB"}},
+        {"types", [](airport_query& q) { q.types = {"heliport", "closed_airport"}; }, {"CH-0001", "ZZN3"}},
+        {"closed ones too", [](airport_query& q) { q.country = "CH-ZH"; q.with_closed = true; },
+         {"LSZH", "ZZN1", "ZZN2", "CH-0001", "ZZN3"}},
+        {"runway positions", [](airport_query& q) { q.with_runway_positions = true; }, {"LSZH", "ZZN1"}},
+        // From LSZH: ZZN1 10.0 km north, the heliport 9.8 km south, ZZN2 40.0 km, Bern 99 km.
+        {"within 50 km, nearest first",
+         [](airport_query& q) { q.near = geo_position{47.4647, 8.5492}; q.within_metres = 50000; },
+         {"LSZH", "CH-0001", "ZZN1", "ZZN2"}},
+        {"a text and a filter", [](airport_query& q) { q.text = "field"; q.country = "CH"; }, {"ZZN1", "ZZN2"}},
+        {"a type of no airport", [](airport_query& q) { q.types = {"balloonport"}; }, {}},
+    };
+    for (const row& r : rows) {
+        airport_query query;
+        r.ask(query);
+        EXPECT_EQ(idents_found(query), r.expected) << r.what;
+    }
+    airport_query near;
+    near.near = geo_position{47.4647, 8.5492};
+    near.within_metres = 11000;
+    const auto found = search_data().find(near);
+    ASSERT_EQ(found.size(), 3U);
+    EXPECT_NEAR(found[2].distance_metres, 10008, 5);  // 0.09 degrees of latitude
+    // Nothing asked, nothing found.
+    EXPECT_TRUE(search_data().find(airport_query{}).empty());
+    EXPECT_EQ(airport_type_named("Seaplane"), "seaplane_base");
+    EXPECT_EQ(airport_type_named("large_airport"), "large_airport");
+    EXPECT_EQ(airport_type_named("huge"), "");
 }
 
 TEST(AirportData, MissingFilesAndColumnsAreNamed)
