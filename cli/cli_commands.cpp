@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
+#include "cli/open_data_commands.h"
+#include "cli/terminal_output.h"
 
-#include "opendata/airport_data.h"
 #include "base/cp1252.h"
 #include "base/numbers.h"
 #include "base/failure.h"
@@ -34,8 +35,10 @@ constexpr const char* usage_text =
     "       zebrune-cli build PROJECT.ZEB [--scenery DIR] [--credits TEXT]\n"
     "       (an option may be written --scenery=DIR; after -- a file name may start with -)\n"
     "       zebrune-cli check PROJECT.ZEB\n"
-    "       zebrune-cli import PROJECT.ZEB --data DIR IDENT...\n"
-    "       zebrune-cli find --data DIR TEXT\n";
+    "       zebrune-cli import PROJECT.ZEB --data DIR [FILTER]... [IDENT]...\n"
+    "       zebrune-cli find --data DIR [FILTER]... [TEXT]\n"
+    "       (a FILTER is --country CC, --region CC-RR, --type large,medium,small,heliport,seaplane,closed\n"
+    "        or --within KM:IDENT or KM:LATITUDE,LONGITUDE)\n";
 
 struct command_line {
     std::string command;
@@ -90,30 +93,6 @@ std::optional<command_line> parse(const std::vector<std::string>& args,
     return line;
 }
 
-// The messages of the program for the terminal: UTF-8, LF line ends.
-std::string terminal_text(const std::string& cp1252)
-{
-    std::string text = cp1252_to_utf8(cp1252);
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out += text[i];
-    }
-    return out;
-}
-
-bool load_project(session& s, const std::string& file, std::ostream& err)
-{
-    try {
-        read_project_file(s.table, fs::path(file));
-        return true;
-    } catch (const failure& f) {
-        err << terminal_text(report_error_text(f)) << '\n';
-        return false;
-    }
-}
-
 // The build steps of a save, without windows: prints the warning list and
 // the messages a save would show; succeeds only when the compile did.
 int build(session& s, const command_line& line, std::ostream& out, std::ostream& err)
@@ -151,135 +130,6 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
     }
 }
 
-// "import PROJECT --data DIR IDENT..." and "find --data DIR TEXT".
-struct data_command {
-    std::string project;
-    std::string data;
-    std::vector<std::string> words;
-};
-
-std::optional<data_command> parse_data_command(const std::vector<std::string>& args)
-{
-    data_command c;
-    std::size_t i = 1;
-    if (args[0] == "import") {
-        if (args.size() < 2 || args[1].rfind("--", 0) == 0)
-            return std::nullopt;
-        c.project = args[1];
-        i = 2;
-    }
-    if (i + 1 >= args.size() || args[i] != "--data")
-        return std::nullopt;
-    c.data = args[i + 1];
-    c.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 2, args.end());
-    if (c.words.empty() || (args[0] == "find" && c.words.size() != 1))
-        return std::nullopt;
-    return c;
-}
-
-// Outside text for the terminal: control characters shown as \xNN (and
-// \u2028, \u2029), so that data cannot move the cursor or colour the
-// terminal.
-std::string shown(std::string_view utf8)
-{
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        char escaped[8];
-        if (byte < 0x20 || byte == 0x7F) {
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
-                   && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(utf8[++i]));
-            out += escaped;
-        } else if (utf8.substr(i, 3) == "\xE2\x80\xA8" || utf8.substr(i, 3) == "\xE2\x80\xA9") {
-            out += utf8[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-            i += 2;
-        } else {
-            out += utf8[i];
-        }
-    }
-    return out;
-}
-
-void report_reading_problems(const airport_data& data, std::ostream& err)
-{
-    for (const std::string& problem : data.reading_problems())
-        err << "zebrune-cli: " << shown(problem) << '\n';
-}
-
-// The open data of a folder, with what its reading skipped on `err`; or
-// nothing, the reason said on `err`.
-std::unique_ptr<airport_data> read_open_data(const std::string& folder, std::ostream& err)
-{
-    try {
-        auto data = std::make_unique<airport_data>(fs::path(folder));
-        report_reading_problems(*data, err);
-        return data;
-    } catch (const failure& f) {
-        err << terminal_text(f.detail().empty() ? f.description() : f.detail()) << '\n';
-        return nullptr;
-    }
-}
-
-int find_airports(const data_command& c, std::ostream& out, std::ostream& err)
-{
-    const std::unique_ptr<airport_data> data = read_open_data(c.data, err);
-    if (!data)
-        return 1;
-    for (const airport_data::listed& l : data->find(c.words[0], false))
-        out << shown(l.ident) << "  " << shown(l.name) << ", " << shown(l.city.empty() ? l.name : l.city) << ", "
-            << shown(l.country) << " (" << l.runways << (l.runways == 1 ? " runway, " : " runways, ") << shown(l.type)
-            << ")\n";
-    return 0;
-}
-
-// Adds the airports to the first free slots of the project file, all or
-// none: an ident not found or a full table changes nothing.
-int import_airports(const data_command& c, const program_folders& folders, std::ostream& out, std::ostream& err)
-{
-    session s(folders);
-    std::error_code ec;
-    if (fs::exists(c.project, ec) && !load_project(s, c.project, err))
-        return 1;
-    const std::unique_ptr<airport_data> open_data = read_open_data(c.data, err);
-    if (!open_data)
-        return 1;
-    const airport_data& data = *open_data;
-    try {
-        std::vector<std::string> lines;
-        for (const std::string& ident : c.words) {
-            const auto row = data.row_of(ident);
-            if (!row) {
-                err << "zebrune-cli: no airport " << ident << " in " << c.data << "; nothing was changed\n";
-                return 1;
-            }
-            const int slot = s.table.first_free_airport();
-            if (slot == 0) {
-                err << "zebrune-cli: the table is full (75 airports); nothing was changed\n";
-                return 1;
-            }
-            const airport_data::import_result result = data.import(*row);
-            s.table.airport(slot) = result.airport;
-            std::string line = "A" + zero_padded(slot, 2) + " " + ident + " " + terminal_text(result.airport.description)
-                + ": " + std::to_string(result.setup_locations) + " setup location"
-                + (result.setup_locations == 1 ? "" : "s");
-            for (const auto& [heading, items] : airport_data::sections(result))
-                for (std::size_t i = 0; i < items->size(); ++i)
-                    line += (i == 0 ? "; " + ascii_lowered(heading) + ": " : ", ") + terminal_text((*items)[i]);
-            lines.push_back(line);
-        }
-        write_project_file(s.table, fs::path(c.project));
-        for (const std::string& line : lines)
-            out << line << '\n';
-        return 0;
-    } catch (const failure& f) {
-        err << terminal_text(report_error_text(f)) << '\n';
-        return 1;
-    }
-}
-
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, const program_folders& folders, std::ostream& out,
@@ -292,13 +142,11 @@ int run_cli(const std::vector<std::string>& args, const program_folders& folders
         {"build", {"--scenery", "--credits"}},
         {"check", {}},
     };
-    if (!args.empty() && (args[0] == "import" || args[0] == "find")) {
-        const std::optional<data_command> c = parse_data_command(args);
-        if (!c) {
+    if (is_open_data_command(args)) {
+        const std::optional<int> status = run_open_data_command(args, folders, out, err);
+        if (!status)
             err << usage_text;
-            return 2;
-        }
-        return args[0] == "find" ? find_airports(*c, out, err) : import_airports(*c, folders, out, err);
+        return status.value_or(2);
     }
     const std::optional<command_line> line = parse(args, allowed);
     if (!line) {

@@ -315,15 +315,12 @@ bool airport_data::passes(std::size_t i, const airport_query& query, const std::
             return false;
     }
     if (query.near) {
-        const number_field lat = number_in(field(airports_, i, col_.latitude));
-        const number_field lon = number_in(field(airports_, i, col_.longitude));
-        if (!on_the_globe(lat, lon))
-            return false;
+        const std::optional<geo_position> here = position_of(i);
         // A degree of latitude is at least 110.5 km: most airports are out
         // before the geodesic is worked out.
-        if (std::fabs(lat.value - query.near->latitude) * 110500.0 > query.within_metres)
+        if (!here || std::fabs(here->latitude - query.near->latitude) * 110500.0 > query.within_metres)
             return false;
-        distance = distance_metres(*query.near, {lat.value, lon.value});
+        distance = distance_metres(*query.near, *here);
         if (distance > query.within_metres)
             return false;
     }
@@ -420,6 +417,15 @@ std::optional<std::size_t> airport_data::row_of(std::string_view ident_or_icao) 
     if (const auto i = by_icao_.find(ident_or_icao); i != by_icao_.end())
         return i->second;
     return std::nullopt;
+}
+
+std::optional<geo_position> airport_data::position_of(std::size_t row) const
+{
+    const number_field lat = number_in(field(airports_, row, col_.latitude));
+    const number_field lon = number_in(field(airports_, row, col_.longitude));
+    if (!on_the_globe(lat, lon))
+        return std::nullopt;
+    return geo_position{lat.value, lon.value};
 }
 
 void airport_data::import_names(std::size_t row, import_result& result) const

@@ -69,6 +69,9 @@ public:
     std::vector<listed> find(const airport_query& query, std::size_t limit = 500) const;
     // The row of an airport by its ident or ICAO code.
     std::optional<std::size_t> row_of(std::string_view ident_or_icao) const;
+    std::string_view ident_of(std::size_t row) const { return field(airports_, row, col_.ident); }
+    // The reference position of a row, when it has one on the globe.
+    std::optional<geo_position> position_of(std::size_t row) const;
 
     struct import_result {
         airport_entry airport;

@@ -348,5 +348,62 @@ TEST(Cli, ImportNamesWhatTheRealDataCouldNotGive)
     EXPECT_EQ(runway_designator(table.airport(2).runway(1)), "09L");
 }
 
+TEST(Cli, ImportAndFindTakeFiltersNearestFirst)
+{
+    test::temp_folder folder;
+    const std::string data = test::fixture("opendata/fixtures/search").string();
+    // Within 45 km of LSZH, nearest first; the distance shown by find.
+    const cli_result near = run({"find", "--data", data, "--within", "45:LSZH"}, folder.path());
+    EXPECT_EQ(near.status, 0) << near.err;
+    EXPECT_EQ(near.out, "LSZH  Z\xc3\xbcrich Airport, Zurich, Switzerland (1 runway, large_airport, 0 km)\n"
+                        "CH-0001  Universit\xc3\xa4tsspital Z\xc3\xbcrich Heliport, Z\xc3\xbcrich, Switzerland (0 runways, "
+                        "heliport, 9.8 km)\n"
+                        "ZZN1  North Ten Field, B\xc3\xbclach, Switzerland (1 runway, small_airport, 10 km)\n"
+                        "ZZN2  North Forty Field, Nowhere, Switzerland (1 runway, small_airport, 40 km)\n");
+
+    // A table with 73 airports: the two nearest of three fit, the third is named.
+    const std::filesystem::path project = folder / "NEAR.ZEB";
+    airport_table table = test::full_table();
+    table.airport(74) = {};
+    table.airport(75) = {};
+    write_project_file(table, project);
+    const cli_result imported = run({"import", project.string(), "--data", data, "--within=45:47.4647 N 8.5492 E",
+                                     "--type", "small,heliport"},
+                                    folder.path());
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out.substr(0, 12), "A74 CH-0001 ");
+    EXPECT_NE(imported.out.find("\nA75 ZZN1 North Ten Field: 2 setup locations\n"), std::string::npos) << imported.out;
+    EXPECT_EQ(imported.err, "zebrune-cli: 1 airport did not fit, the table holds 75: ZZN2\n");
+
+    // Idents the filters leave out are named; no match at all changes nothing.
+    const std::filesystem::path other = folder / "OTHER.ZEB";
+    const cli_result filtered = run({"import", other.string(), "--data", data, "--country", "FJ", "NFFN", "LSZH"},
+                                    folder.path());
+    EXPECT_EQ(filtered.status, 0) << filtered.err;
+    EXPECT_EQ(filtered.err, "zebrune-cli: LSZH does not pass the filters and was left out\n");
+    const cli_result none = run({"import", (folder / "NONE.ZEB").string(), "--data", data, "--region", "US-CA"},
+                                folder.path());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "zebrune-cli: no airport matches; nothing was changed\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "NONE.ZEB"));
+
+    // Filters that cannot be read are a bad command line.
+    struct bad { std::vector<std::string> args; const char* message; };
+    const bad bads[] = {
+        {{"find", "--data", data, "--type", "huge"},
+         "zebrune-cli: --type huge: the types are large, medium, small, heliport, seaplane, balloonport and closed\n"},
+        {{"find", "--data", data, "--within", "LSZH"}, "zebrune-cli: --within LSZH: write KM:IDENT or KM:LATITUDE,LONGITUDE\n"},
+        {{"find", "--data", data, "--within", "5:Nowhere"},
+         "zebrune-cli: --within: Nowhere is neither an airport of the data nor a position (\"N\" is no part of a "
+         "position)\n"},
+    };
+    for (const bad& b : bads) {
+        const cli_result result = run(b.args, folder.path());
+        EXPECT_EQ(result.status, 2) << b.message;
+        EXPECT_EQ(result.err, b.message);
+    }
+    EXPECT_EQ(run({"find", "--data", data, "--colour", "red"}, folder.path()).status, 2);
+}
+
 }  // namespace
 }  // namespace zeb

@@ -1,0 +1,272 @@
+#include "cli/open_data_commands.h"
+
+#include "cli/terminal_output.h"
+
+#include "base/failure.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "edit/session.h"
+#include "formats/project_file.h"
+#include "geo/typed_position.h"
+#include "opendata/airport_data.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+// "import PROJECT --data DIR [FILTER]... [IDENT]..." and
+// "find --data DIR [FILTER]... [TEXT]"; a filter is --country, --region,
+// --type or --within, written "--name VALUE" or "--name=VALUE".
+struct data_command {
+    std::string project;
+    std::string data;
+    std::map<std::string, std::string> filters;
+    std::vector<std::string> words;
+};
+
+std::optional<data_command> parse_data_command(const std::vector<std::string>& args)
+{
+    data_command c;
+    std::size_t i = 1;
+    if (args[0] == "import") {
+        if (args.size() < 2 || args[1].starts_with("--"))
+            return std::nullopt;
+        c.project = args[1];
+        i = 2;
+    }
+    static const char* const names[] = {"--data", "--country", "--region", "--type", "--within"};
+    for (; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--") {
+            c.words.insert(c.words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (!word.starts_with("--")) {
+            c.words.push_back(word);
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        if (std::find(std::begin(names), std::end(names), name) == std::end(names))
+            return std::nullopt;
+        std::string value;
+        if (equals != std::string::npos)
+            value = word.substr(equals + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            return std::nullopt;
+        if (name == "--data")
+            c.data = value;
+        else
+            c.filters[name.substr(2)] = value;
+    }
+    if (c.data.empty())
+        return std::nullopt;
+    // find takes one text, or none when a filter says what to list; import
+    // takes idents, or none when a filter chooses them.
+    if (args[0] == "find" && (c.words.size() > 1 || (c.words.empty() && c.filters.empty())))
+        return std::nullopt;
+    if (args[0] == "import" && c.words.empty() && c.filters.empty())
+        return std::nullopt;
+    return c;
+}
+
+void report_reading_problems(const airport_data& data, std::ostream& err)
+{
+    for (const std::string& problem : data.reading_problems())
+        err << "zebrune-cli: " << shown(problem) << '\n';
+}
+
+// The open data of a folder, with what its reading skipped on `err`; or
+// nothing, the reason said on `err`.
+std::unique_ptr<airport_data> read_open_data(const std::string& folder, std::ostream& err)
+{
+    try {
+        auto data = std::make_unique<airport_data>(fs::path(folder));
+        report_reading_problems(*data, err);
+        return data;
+    } catch (const failure& f) {
+        err << terminal_text(f.detail().empty() ? f.description() : f.detail()) << '\n';
+        return nullptr;
+    }
+}
+
+// The query of the filters; nothing when one cannot be read, said on `err`.
+std::optional<airport_query> query_of(const data_command& c, const airport_data& data, std::ostream& err)
+{
+    airport_query query;
+    for (const auto& [name, value] : c.filters) {
+        if (name == "country" || name == "region") {
+            query.country = value;
+        } else if (name == "type") {
+            for (std::size_t start = 0; start <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', start), value.size());
+                const std::string type = airport_type_named(std::string_view(value).substr(start, comma - start));
+                if (type.empty()) {
+                    err << "zebrune-cli: --type " << shown(value)
+                        << ": the types are large, medium, small, heliport, seaplane, balloonport and closed\n";
+                    return std::nullopt;
+                }
+                query.types.push_back(type);
+                start = comma + 1;
+            }
+        } else if (name == "within") {
+            // KM:IDENT or KM:POSITION
+            const std::size_t colon = value.find(':');
+            const double km = colon == std::string::npos ? -1 : text_value(value.substr(0, colon));
+            const std::string place = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+            if (!(km > 0)) {
+                err << "zebrune-cli: --within " << shown(value) << ": write KM:IDENT or KM:LATITUDE,LONGITUDE\n";
+                return std::nullopt;
+            }
+            query.within_metres = km * 1000;
+            if (const auto row = data.row_of(trim_blanks(place))) {
+                query.near = data.position_of(*row);
+                if (!query.near) {
+                    err << "zebrune-cli: --within: " << shown(place) << " has no position in the data\n";
+                    return std::nullopt;
+                }
+            } else if (const typed_position typed = read_typed_position(place); typed.position) {
+                query.near = typed.position;
+            } else {
+                err << "zebrune-cli: --within: " << shown(place) << " is neither an airport of the data nor a position ("
+                    << typed.problem << ")\n";
+                return std::nullopt;
+            }
+        }
+    }
+    return query;
+}
+
+int find_airports(const data_command& c, std::ostream& out, std::ostream& err)
+{
+    const std::unique_ptr<airport_data> data = read_open_data(c.data, err);
+    if (!data)
+        return 1;
+    std::optional<airport_query> query = query_of(c, *data, err);
+    if (!query)
+        return 2;
+    query->text = c.words.empty() ? std::string() : c.words[0];
+    for (const airport_data::listed& l : data->find(*query)) {
+        out << shown(l.ident) << "  " << shown(l.name) << ", " << shown(l.city.empty() ? l.name : l.city) << ", "
+            << shown(l.country) << " (" << l.runways << (l.runways == 1 ? " runway, " : " runways, ") << shown(l.type);
+        if (l.distance_metres >= 0)
+            out << ", " << real_text(round_to(l.distance_metres / 1000, 1)) << " km";
+        out << ")\n";
+    }
+    return 0;
+}
+
+// The rows to import: the idents in their order, or what the filters
+// find, nearest or largest first; the idents the filters leave out are
+// named. Nothing when an ident is not in the data.
+std::optional<std::vector<std::size_t>> rows_to_import(const data_command& c, const airport_data& data,
+                                                       const airport_query& query, std::ostream& err)
+{
+    std::vector<std::size_t> chosen;
+    std::vector<std::size_t> found;
+    if (query.has_filter())
+        for (const airport_data::listed& l : data.find(query, std::numeric_limits<std::size_t>::max()))
+            found.push_back(l.row);
+    if (c.words.empty())
+        return found;
+    for (const std::string& ident : c.words) {
+        const auto row = data.row_of(ident);
+        if (!row) {
+            err << "zebrune-cli: no airport " << shown(ident) << " in " << shown(c.data) << "; nothing was changed\n";
+            return std::nullopt;
+        }
+        if (query.has_filter() && std::find(found.begin(), found.end(), *row) == found.end())
+            err << "zebrune-cli: " << shown(ident) << " does not pass the filters and was left out\n";
+        else
+            chosen.push_back(*row);
+    }
+    return chosen;
+}
+
+// Adds the airports to the free slots of the project file. An ident not
+// found, no airport at all, or a full table changes nothing; what does not
+// fit is named.
+int import_airports(const data_command& c, const program_folders& folders, std::ostream& out, std::ostream& err)
+{
+    session s(folders);
+    std::error_code ec;
+    if (fs::exists(c.project, ec) && !load_project(s, c.project, err))
+        return 1;
+    const std::unique_ptr<airport_data> open_data = read_open_data(c.data, err);
+    if (!open_data)
+        return 1;
+    const airport_data& data = *open_data;
+    const std::optional<airport_query> query = query_of(c, data, err);
+    if (!query)
+        return 2;
+    const auto rows = rows_to_import(c, data, *query, err);
+    if (!rows)
+        return 1;
+    if (rows->empty()) {
+        err << "zebrune-cli: no airport matches; nothing was changed\n";
+        return 1;
+    }
+    try {
+        std::vector<std::string> lines;
+        std::string did_not_fit;
+        int left = 0;
+        for (const std::size_t row : *rows) {
+            const int slot = s.table.first_free_airport();
+            const std::string ident(data.ident_of(row));
+            if (slot == 0) {
+                did_not_fit += (left++ == 0 ? "" : ", ") + shown(ident);
+                continue;
+            }
+            const airport_data::import_result result = data.import(row);
+            s.table.airport(slot) = result.airport;
+            std::string line = "A" + zero_padded(slot, 2) + " " + shown(ident) + " "
+                + terminal_text(result.airport.description) + ": " + std::to_string(result.setup_locations)
+                + " setup location" + (result.setup_locations == 1 ? "" : "s");
+            for (const auto& [heading, items] : airport_data::sections(result))
+                for (std::size_t i = 0; i < items->size(); ++i)
+                    line += (i == 0 ? "; " + ascii_lowered(heading) + ": " : ", ") + terminal_text((*items)[i]);
+            lines.push_back(line);
+        }
+        if (lines.empty()) {
+            err << "zebrune-cli: the table is full (75 airports); nothing was changed\n";
+            return 1;
+        }
+        write_project_file(s.table, fs::path(c.project));
+        for (const std::string& line : lines)
+            out << line << '\n';
+        if (left > 0)
+            err << "zebrune-cli: " << left << (left == 1 ? " airport" : " airports")
+                << " did not fit, the table holds 75: " << did_not_fit << '\n';
+        return 0;
+    } catch (const failure& f) {
+        err << terminal_text(report_error_text(f)) << '\n';
+        return 1;
+    }
+}
+
+}  // namespace
+
+bool is_open_data_command(const std::vector<std::string>& args)
+{
+    return !args.empty() && (args[0] == "import" || args[0] == "find");
+}
+
+std::optional<int> run_open_data_command(const std::vector<std::string>& args, const program_folders& folders,
+                                         std::ostream& out, std::ostream& err)
+{
+    const std::optional<data_command> c = parse_data_command(args);
+    if (!c)
+        return std::nullopt;
+    return args[0] == "find" ? find_airports(*c, out, err) : import_airports(*c, folders, out, err);
+}
+
+}  // namespace zeb
