@@ -215,29 +215,15 @@ void main_window::check_project_command()
     tk_.show_modal(window);
 }
 
-void main_window::import_airport_command()
+namespace {
+
+// The message after an import: the three lists of each airport under
+// their headings; empty when there is nothing to tell.
+QString import_report(const airport_data::import_result& result, const QString& first_line)
 {
-    const int slot = session_.table.first_free_airport();
-    import_window window(tk_, import_folder_, slot == 0, this);
-    connect(&window, &import_window::folder_chosen, this, [this](const QString& folder) {
-        import_folder_ = folder;
-        emit import_folder_chosen(folder);
-    });
-    std::optional<airport_data::import_result> chosen;
-    connect(&window, &import_window::import_wanted, this, [&](std::size_t row) {
-        if (window.data())
-            chosen = window.data()->import(row);
-    });
-    tk_.show_modal(window);
-    if (!chosen || slot == 0)
-        return;
-    const std::size_t before_import = session_.history.position();
-    import_airport(session_, slot, chosen->airport);
-    show_row(slot);
-    statusBar()->showMessage(from_cp1252("Imported " + airport_step_name(session_.table, slot)));
-    QString text = "Imported into sequence " + QString::number(slot) + ".";
+    QString text = first_line;
     bool told = false;
-    for (const auto& [heading, items] : airport_data::sections(*chosen)) {
+    for (const auto& [heading, items] : airport_data::sections(result)) {
         if (items->empty())
             continue;
         text += (told ? "\r\n" : " ") + QString(heading) + ":";
@@ -245,8 +231,58 @@ void main_window::import_airport_command()
             text += "\r\n- " + from_cp1252(item);
         told = true;
     }
-    if (told)
-        tk_.tell(this, text, "Import airport", message_icon::information);
+    return told ? text : QString();
+}
+
+}  // namespace
+
+void main_window::import_airport_command()
+{
+    const int free_slots = airport_slots - session_.table.airports_in_use();
+    import_window window(tk_, import_folder_, free_slots, this);
+    connect(&window, &import_window::folder_chosen, this, [this](const QString& folder) {
+        import_folder_ = folder;
+        emit import_folder_chosen(folder);
+    });
+    std::vector<airport_data::import_result> chosen;
+    connect(&window, &import_window::import_wanted, this, [&](const std::vector<std::size_t>& rows) {
+        if (window.data())
+            for (const std::size_t row : rows)
+                chosen.push_back(window.data()->import(row));
+    });
+    tk_.show_modal(window);
+    if (chosen.empty() || free_slots == 0)
+        return;
+    const std::size_t before_import = session_.history.position();
+    std::vector<airport_entry> airports;
+    for (const auto& result : chosen)
+        airports.push_back(result.airport);
+    const std::vector<int> filled = import_airports(session_, airports);
+    if (filled.empty())
+        return;
+    for (const int slot : filled)
+        show_row(slot);
+    if (filled.size() > 1) {
+        // Several: one message for all, no review; Undo takes them all back.
+        statusBar()->showMessage(QString("Imported %1 airports into sequences %2 to %3")
+                                     .arg(filled.size())
+                                     .arg(filled.front())
+                                     .arg(filled.back()));
+        QString text;
+        for (std::size_t k = 0; k < filled.size(); ++k) {
+            const QString line = from_cp1252(airport_step_name(session_.table, filled[k]));
+            const QString report = import_report(chosen[k], line + ".");
+            text += (k == 0 ? "" : "\r\n") + (report.isEmpty() ? line : report);
+        }
+        tk_.tell(this, QString("Imported %1 airports:\r\n").arg(filled.size()) + text, "Import airport",
+                 message_icon::information);
+        return;
+    }
+    const int slot = filled.front();
+    statusBar()->showMessage(from_cp1252("Imported " + airport_step_name(session_.table, slot)));
+    if (const QString report = import_report(chosen.front(), "Imported into sequence " + QString::number(slot) + ".");
+        !report.isEmpty())
+        tk_.tell(this, report, "Import airport", message_icon::information);
     session_.current_airport = static_cast<std::int16_t>(slot);
     editor_accepted_ = false;
     emit airport_editor_wanted();

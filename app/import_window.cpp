@@ -1,28 +1,33 @@
 #include "app/import_window.h"
 
+#include "app/import_results_model.h"
+#include "geo/typed_position.h"
 #include "toolkit/path_label.h"
 #include "base/failure.h"
 #include "toolkit/toolkit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QSpinBox>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zeb {
 
-import_window::import_window(toolkit& tk, const QString& folder, bool table_full, QWidget* parent)
-    : QDialog(parent), tk_(tk), table_full_(table_full)
+import_window::import_window(toolkit& tk, const QString& folder, int free_slots, QWidget* parent)
+    : QDialog(parent), tk_(tk), free_slots_(free_slots)
 {
     setObjectName("import");
     setWindowTitle("Import airport");
@@ -45,26 +50,33 @@ import_window::import_window(toolkit& tk, const QString& folder, bool table_full
     status_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     status_->setOpenExternalLinks(true);
     layout->addWidget(status_);
+    build_filters(layout);
 
-    auto* search_row = new QHBoxLayout;
-    search_ = new QLineEdit(this);
-    search_->setObjectName("import_search");
-    search_->setPlaceholderText("Ident, ICAO or IATA code, name or city");
-    closed_ = new QCheckBox("Closed airports too", this);
-    closed_->setObjectName("import_closed");
-    search_row->addWidget(search_, 1);
-    search_row->addWidget(closed_);
-    layout->addLayout(search_row);
-    results_ = new QTreeWidget(this);
+    model_ = new import_results_model(this);
+    results_ = new QTreeView(this);
     results_->setObjectName("import_results");
+    results_->setModel(model_);
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true);
-    results_->setHeaderLabels({"Ident", "Name", "City", "Country", "Runways", "Type"});
+    results_->setAllColumnsShowFocus(true);
+    results_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    results_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Widths set once: a keystroke refills the list, it does not measure it.
+    const int widths[] = {80, 260, 140, 120, 60, 110, 80};
+    for (int c = 0; c < import_results_model::column_count; ++c)
+        results_->header()->resizeSection(c, widths[c]);
     layout->addWidget(results_, 1);
+    counts_ = new QLabel(this);
+    counts_->setObjectName("import_counts");
+    layout->addWidget(counts_);
 
     auto* buttons = new QDialogButtonBox(this);
     import_ = buttons->addButton("Import", QDialogButtonBox::AcceptRole);
     import_->setObjectName("import_ok");
+    import_all_ = buttons->addButton("Import all shown", QDialogButtonBox::ActionRole);
+    import_all_->setObjectName("import_all");
+    import_all_->setAutoDefault(false);
     auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName("import_cancel");
     layout->addWidget(buttons);
@@ -75,15 +87,77 @@ import_window::import_window(toolkit& tk, const QString& folder, bool table_full
             emit folder_chosen(folder_);
         }
     });
-    connect(search_, &QLineEdit::textChanged, this, &import_window::refresh);
-    connect(search_, &QLineEdit::returnPressed, this, &import_window::import_selected);
-    connect(closed_, &QCheckBox::toggled, this, &import_window::refresh);
-    connect(results_, &QTreeWidget::itemDoubleClicked, this, &import_window::import_selected);
-    connect(import_, &QPushButton::clicked, this, &import_window::import_selected);
+    connect(search_, &QLineEdit::returnPressed, this, [this] { import_rows(selected_rows()); });
+    connect(results_, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { import_rows({model_->at(index.row()).row}); });
+    connect(results_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &import_window::show_counts);
+    connect(import_, &QPushButton::clicked, this, [this] { import_rows(selected_rows()); });
+    connect(import_all_, &QPushButton::clicked, this, [this] {
+        std::vector<std::size_t> rows;
+        for (int r = 0; r < model_->rowCount(); ++r)
+            rows.push_back(model_->at(r).row);
+        import_rows(rows);
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(820, 480);
+    resize(900, 540);
     load(folder);
     search_->setFocus();
+}
+
+void import_window::build_filters(QVBoxLayout* layout)
+{
+    auto* search_row = new QHBoxLayout;
+    search_ = new QLineEdit(this);
+    search_->setObjectName("import_search");
+    search_->setPlaceholderText("Ident, ICAO or IATA code, name or city");
+    search_->setAccessibleName("Search");
+    closed_ = new QCheckBox("Closed airports too", this);
+    closed_->setObjectName("import_closed");
+    search_row->addWidget(search_, 1);
+    search_row->addWidget(closed_);
+    layout->addLayout(search_row);
+
+    auto* filter_row = new QHBoxLayout;
+    country_ = new QLineEdit(this);
+    country_->setObjectName("import_country");
+    country_->setPlaceholderText("Country or region: CH, CH-ZH, Switz...");
+    country_->setAccessibleName("Country or region");
+    type_ = new QComboBox(this);
+    type_->setObjectName("import_type");
+    type_->setAccessibleName("Type");
+    const std::pair<const char*, const char*> types[] = {
+        {"All types", ""},         {"Large airports", "large_airport"}, {"Medium airports", "medium_airport"},
+        {"Small airports", "small_airport"}, {"Heliports", "heliport"},  {"Seaplane bases", "seaplane_base"},
+        {"Closed airports", "closed_airport"}};
+    for (const auto& [caption, type] : types)
+        type_->addItem(caption, QString(type));
+    positions_ = new QCheckBox("With runway positions only", this);
+    positions_->setObjectName("import_positions");
+    filter_row->addWidget(country_, 1);
+    filter_row->addWidget(type_);
+    filter_row->addWidget(positions_);
+    filter_row->addWidget(new QLabel("within", this));
+    within_km_ = new QSpinBox(this);
+    within_km_->setObjectName("import_within_km");
+    within_km_->setRange(1, 20000);
+    within_km_->setValue(50);
+    within_km_->setSuffix(" km");
+    within_km_->setAccessibleName("Distance in kilometres");
+    filter_row->addWidget(within_km_);
+    filter_row->addWidget(new QLabel("of", this));
+    near_ = new QLineEdit(this);
+    near_->setObjectName("import_near");
+    near_->setPlaceholderText("a position or an airport's ident");
+    near_->setAccessibleName("Near");
+    filter_row->addWidget(near_, 1);
+    layout->addLayout(filter_row);
+
+    for (QLineEdit* edit : {search_, country_, near_})
+        connect(edit, &QLineEdit::textChanged, this, &import_window::refresh);
+    for (QCheckBox* box : {closed_, positions_})
+        connect(box, &QCheckBox::toggled, this, &import_window::refresh);
+    connect(type_, &QComboBox::currentIndexChanged, this, &import_window::refresh);
+    connect(within_km_, &QSpinBox::valueChanged, this, &import_window::refresh);
 }
 
 void import_window::load(const QString& folder)
@@ -91,7 +165,6 @@ void import_window::load(const QString& folder)
     folder_ = folder;
     folder_label_->set_path(folder);
     data_.reset();
-    results_->clear();
     if (folder.isEmpty()) {
         status_->setText("No data folder is chosen. The airports come from the OurAirports open data: download "
                          "airports.csv, runways.csv, airport-frequencies.csv, countries.csv and regions.csv from "
@@ -113,41 +186,79 @@ void import_window::load(const QString& folder)
             status_->setText("There is not enough memory to read the open data in " + folder + ".");
         }
     }
-    if (table_full_)
+    if (free_slots_ == 0)
         status_->setText(status_->text() + " The table is full: erase an airport to import another.");
     refresh();
 }
 
-void import_window::refresh()
+std::optional<airport_query> import_window::query(QString& problem) const
 {
-    results_->clear();
-    import_->setEnabled(false);
-    if (!data_ || search_->text().trimmed().isEmpty())
-        return;
-    for (const airport_data::listed& l : data_->find(search_->text().trimmed().toStdString(), closed_->isChecked())) {
-        auto* item = new QTreeWidgetItem(results_);
-        item->setText(0, QString::fromStdString(l.ident));
-        item->setText(1, QString::fromStdString(l.name));
-        item->setText(2, QString::fromStdString(l.city));
-        item->setText(3, QString::fromStdString(l.country));
-        item->setText(4, QString::number(l.runways));
-        item->setText(5, QString::fromStdString(l.type));
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(l.row));
+    airport_query q;
+    q.text = search_->text().trimmed().toStdString();
+    q.country = country_->text().trimmed().toStdString();
+    if (const QString type = type_->currentData().toString(); !type.isEmpty())
+        q.types = {type.toStdString()};
+    q.with_closed = closed_->isChecked();
+    q.with_runway_positions = positions_->isChecked();
+    const std::string near = near_->text().trimmed().toStdString();
+    if (!near.empty() && data_) {
+        q.within_metres = within_km_->value() * 1000.0;
+        if (const auto row = data_->row_of(near); row && data_->position_of(*row)) {
+            q.near = data_->position_of(*row);
+        } else if (const typed_position typed = read_typed_position(near); typed.position) {
+            q.near = typed.position;
+        } else {
+            problem = QString::fromStdString(near + " is neither an airport of the data nor a position: " + typed.problem);
+            return std::nullopt;
+        }
     }
-    for (int c = 0; c < 6; ++c)
-        results_->resizeColumnToContents(c);
-    if (results_->topLevelItemCount() > 0)
-        results_->setCurrentItem(results_->topLevelItem(0));
-    import_->setEnabled(!table_full_ && results_->topLevelItemCount() > 0);
+    return q;
 }
 
-void import_window::import_selected()
+void import_window::refresh()
 {
-    const QTreeWidgetItem* item = results_->currentItem();
-    if (!item || table_full_)
+    QString problem;
+    const std::optional<airport_query> q = query(problem);
+    model_->set_results(data_ && q ? data_->find(*q) : std::vector<airport_data::listed>());
+    results_->setColumnHidden(import_results_model::distance, !q || !q->near);
+    if (model_->rowCount() > 0)
+        results_->setCurrentIndex(model_->index(0, 0));
+    show_counts();
+    if (!problem.isEmpty())
+        counts_->setText(problem);
+}
+
+void import_window::show_counts()
+{
+    const int shown = model_->rowCount();
+    const auto selected = static_cast<int>(selected_rows().size());
+    import_->setEnabled(selected > 0 && selected <= free_slots_);
+    import_all_->setEnabled(shown > 0 && shown <= free_slots_);
+    import_all_->setToolTip(shown > free_slots_
+                                ? QString("%1 airports are shown and %2 sequences are free").arg(shown).arg(free_slots_)
+                                : QString());
+    counts_->setText(shown == 0 ? QString()
+                                : QString("%1 shown, %2 selected; %3 sequences free")
+                                      .arg(shown)
+                                      .arg(selected)
+                                      .arg(free_slots_));
+}
+
+std::vector<std::size_t> import_window::selected_rows() const
+{
+    QModelIndexList rows = results_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<std::size_t> chosen;
+    for (const QModelIndex& index : rows)
+        chosen.push_back(model_->at(index.row()).row);
+    return chosen;
+}
+
+void import_window::import_rows(const std::vector<std::size_t>& rows)
+{
+    if (rows.empty() || static_cast<int>(rows.size()) > free_slots_)
         return;
-    const auto row = static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong());
-    emit import_wanted(row);
+    emit import_wanted(rows);
     accept();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// "&Import airport...": the open airport data of a folder, searched as the
-// user types, and the airport chosen handed back through `import_wanted`.
-// The folder is remembered per user.
+// "&Import airport...": the open airport data of a folder, searched and
+// filtered as the user types (country or region, type, runway positions,
+// distance from a position or an airport), and the airports chosen handed
+// back through `import_wanted`. The folder is remembered per user.
 
 #include "opendata/airport_data.h"
 
@@ -9,15 +10,20 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QSpinBox;
+class QTreeView;
+class QVBoxLayout;
 
 namespace zeb {
 
+class import_results_model;
 class path_label;
 class toolkit;
 
@@ -25,34 +31,48 @@ class import_window : public QDialog {
     Q_OBJECT
 
 public:
-    // `folder` is the data folder remembered, `table_full` that no slot is free.
-    import_window(toolkit& tk, const QString& folder, bool table_full, QWidget* parent);
+    // `folder` is the data folder remembered, `free_slots` the airport
+    // slots free in the table.
+    import_window(toolkit& tk, const QString& folder, int free_slots, QWidget* parent);
 
     QString folder() const { return folder_; }
     // The data read from the folder, while it lasts.
     const airport_data* data() const { return data_.get(); }
 
 signals:
-    // The user chose an airport: its row in the data.
-    void import_wanted(std::size_t row);
+    // The user chose airports: their rows in the data, in the list's order.
+    void import_wanted(const std::vector<std::size_t>& rows);
     // The data folder was changed, to be remembered.
     void folder_chosen(const QString& folder);
 
 private:
     toolkit& tk_;
     QString folder_;
-    bool table_full_;
+    int free_slots_;
     std::unique_ptr<airport_data> data_;
     path_label* folder_label_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit* search_ = nullptr;
+    QLineEdit* country_ = nullptr;
+    QComboBox* type_ = nullptr;
     QCheckBox* closed_ = nullptr;
-    QTreeWidget* results_ = nullptr;
+    QCheckBox* positions_ = nullptr;
+    QSpinBox* within_km_ = nullptr;
+    QLineEdit* near_ = nullptr;
+    QLabel* counts_ = nullptr;
+    import_results_model* model_ = nullptr;
+    QTreeView* results_ = nullptr;
     QPushButton* import_ = nullptr;
+    QPushButton* import_all_ = nullptr;
 
+    void build_filters(QVBoxLayout* layout);
     void load(const QString& folder);
+    // The query of the fields; nothing when the distance's place cannot be read.
+    std::optional<airport_query> query(QString& problem) const;
     void refresh();
-    void import_selected();
+    void show_counts();
+    std::vector<std::size_t> selected_rows() const;
+    void import_rows(const std::vector<std::size_t>& rows);
 };
 
 }  // namespace zeb

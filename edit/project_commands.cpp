@@ -92,6 +92,28 @@ void import_airport(session& s, int slot, const airport_entry& airport)
             [&] { s.table.airport(slot) = airport; });
 }
 
+std::vector<int> import_airports(session& s, const std::vector<airport_entry>& airports)
+{
+    if (airports.size() == 1) {
+        const int slot = s.table.first_free_airport();
+        if (slot == 0)
+            return {};
+        import_airport(s, slot, airports.front());
+        return {slot};
+    }
+    std::vector<int> slots;
+    for (int slot = 1; slot <= airport_slots && slots.size() < airports.size(); ++slot)
+        if (!s.table.airport(slot).used())
+            slots.push_back(slot);
+    if (slots.empty())
+        return slots;
+    as_step(s, "Import " + std::to_string(slots.size()) + " airports", slots.front(), slots.back(), [&] {
+        for (std::size_t k = 0; k < slots.size(); ++k)
+            s.table.airport(slots[k]) = airports[k];
+    });
+    return slots;
+}
+
 void load_project(session& s, const airport_table& table)
 {
     s.table = table;

@@ -6,6 +6,7 @@
 #include "edit/session.h"
 
 #include <string>
+#include <vector>
 
 namespace zeb {
 
@@ -20,6 +21,9 @@ void erase_runway(session& s, int airport, int runway);
 void erase_airport(session& s, int slot);
 // Puts a whole airport, its setup locations included, into a slot.
 void import_airport(session& s, int slot, const airport_entry& airport);
+// Puts airports into the free slots, lowest first, as one step; the slots
+// they went to. Those that find no free slot are not taken.
+std::vector<int> import_airports(session& s, const std::vector<airport_entry>& airports);
 // Replaces the table by a loaded one; the history starts again, saved.
 void load_project(session& s, const airport_table& table);
 

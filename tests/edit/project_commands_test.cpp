@@ -83,6 +83,28 @@ TEST(ProjectCommands, EachCommandIsOneStepThatUndoesAndRedoes)
     }
 }
 
+TEST(ProjectCommands, SeveralAirportsImportAsOneStepIntoTheFreeSlots)
+{
+    session s = three_airports();
+    s.table.airport(2) = {};  // a gap, filled first
+    const airport_table before = s.table;
+    airport_entry imported;
+    imported.description = "Imported Field";
+    imported.in_use = "Y";
+    EXPECT_EQ(import_airports(s, {imported, imported}), (std::vector<int>{2, 4}));
+    EXPECT_EQ(s.table.airport(2), imported);
+    EXPECT_EQ(s.table.airport(4), imported);
+    EXPECT_EQ(undo_text(s), "Undo Import 2 airports");
+    ASSERT_TRUE(undo(s));
+    EXPECT_EQ(s.table, before);
+    // More than fit: the free slots are filled, the rest is not taken.
+    session full;
+    full.table = test::full_table();
+    full.table.airport(75) = {};
+    EXPECT_EQ(import_airports(full, {imported, imported, imported}), (std::vector<int>{75}));
+    EXPECT_TRUE(import_airports(full, {imported}).empty());
+}
+
 TEST(ProjectCommands, DirtyFollowsTheSavedPointOfTheHistory)
 {
     session s = three_airports();

@@ -3,12 +3,16 @@
 #include "support/example_table.h"
 #include "support/window_fixture.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QSettings>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -49,10 +53,10 @@ TEST(ImportWindow, FromTheSearchToASavedBgl)
         EXPECT_TRUE(in<QLabel>(d, "import_status")->text().startsWith("5 airports, airports.csv of "));
         EXPECT_TRUE(in<QLabel>(d, "import_status")->text().endsWith(" airports.csv: 1 malformed row was skipped, the first on line 6."));
         QTest::keyClicks(in<QLineEdit>(d, "import_search"), "lodz");
-        auto* results = in<QTreeWidget>(d, "import_results");
-        ASSERT_EQ(results->topLevelItemCount(), 1);
-        EXPECT_EQ(results->topLevelItem(0)->text(0), "XLOD");
-        EXPECT_EQ(results->topLevelItem(0)->text(1), "Łódź Test Field");
+        const QAbstractItemModel* results = in<QTreeView>(d, "import_results")->model();
+        ASSERT_EQ(results->rowCount(), 1);
+        EXPECT_EQ(results->index(0, 0).data().toString(), "XLOD");
+        EXPECT_EQ(results->index(0, 1).data().toString(), "Łódź Test Field");
         // Enter imports: the message of what was left out, then the editor for review.
         f.tk.expect_box("Imported into sequence 2. Left out:\r\n- the airport's elevation (none given)");
         f.tk.expect_modal([&](QDialog& editor) {
@@ -119,6 +123,70 @@ TEST(ImportWindow, TheMessageNamesWhatWasLeftOutAndWhatToKnow)
     QSettings("zebrune", "zebrune").remove("import/data_folder");
     EXPECT_EQ(f.cell(1, 6), "Long Ident Field");
     EXPECT_EQ(f.cell(1, 5), "W072d06m00.0000");
+}
+
+TEST(ImportWindow, FiltersAsTheUserTypesAndImportsSeveralAsOneStep)
+{
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
+    window_fixture f;
+    f.start();
+    f.s.table = test::full_table();
+    for (int slot = 72; slot <= 75; ++slot)
+        f.s.table.airport(slot) = {};
+    f.window->show_data();
+    const airport_table before = f.s.table;
+    f.tk.expect_modal([&](QDialog& d) {
+        f.tk.expect_folder(QString::fromStdString(test::fixture("opendata/fixtures/search").string()));
+        click_in(d, "data_browse");
+        auto* view = in<QTreeView>(d, "import_results");
+        auto shown = [view] {
+            QStringList idents;
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                idents << view->model()->index(r, 0).data().toString();
+            return idents;
+        };
+        QTest::keyClicks(in<QLineEdit>(d, "import_country"), "switz");
+        EXPECT_EQ(shown(), QStringList({"LSZH", "LSZB", "ZZN1", "ZZN2", "CH-0001"}));
+        // Five shown, four free: not all of them fit.
+        EXPECT_FALSE(in<QPushButton>(d, "import_all")->isEnabled());
+        EXPECT_EQ(in<QPushButton>(d, "import_all")->toolTip(), "5 airports are shown and 4 sequences are free");
+        in<QCheckBox>(d, "import_positions")->click();
+        EXPECT_EQ(shown(), QStringList({"LSZH", "ZZN1"}));
+        in<QCheckBox>(d, "import_positions")->click();
+        // A place that is none says why; a typed position and an ident both serve.
+        QTest::keyClicks(in<QLineEdit>(d, "import_near"), "Nowhere");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(in<QLabel>(d, "import_counts")->text(),
+                  "Nowhere is neither an airport of the data nor a position: \"N\" is no part of a position");
+        in<QLineEdit>(d, "import_near")->setText("47.4647, 8.5492");
+        in<QSpinBox>(d, "import_within_km")->setValue(45);
+        EXPECT_EQ(shown(), QStringList({"LSZH", "CH-0001", "ZZN1", "ZZN2"}));
+        EXPECT_FALSE(view->isColumnHidden(6));
+        EXPECT_EQ(view->model()->index(1, 6).data().toString(), "9.8 km");
+        in<QLineEdit>(d, "import_near")->setText("LSZB");
+        in<QSpinBox>(d, "import_within_km")->setValue(150);
+        EXPECT_EQ(shown(), QStringList({"LSZB", "CH-0001", "LSZH", "ZZN1", "ZZN2"}));  // from Bern
+        in<QComboBox>(d, "import_type")->setCurrentIndex(3);  // small airports
+        EXPECT_EQ(shown(), QStringList({"ZZN1", "ZZN2"}));
+        in<QComboBox>(d, "import_type")->setCurrentIndex(0);
+        in<QSpinBox>(d, "import_within_km")->setValue(45);
+        in<QLineEdit>(d, "import_near")->setText("LSZH");
+        // Ctrl+click picks a second row; Import takes the two selected.
+        const QRect second = view->visualRect(view->model()->index(2, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+        EXPECT_EQ(in<QLabel>(d, "import_counts")->text(), "4 shown, 2 selected; 4 sequences free");
+        EXPECT_TRUE(in<QPushButton>(d, "import_all")->isEnabled());
+        f.tk.expect_box("Imported 2 airports:\r\n72 LSZH\r\n73 ZZN1");
+        click_in(d, "import_ok");
+    });
+    f.trigger("&Import airport...");
+    QSettings("zebrune", "zebrune").remove("import/data_folder");
+    EXPECT_EQ(f.cell(72, 6), "Zürich Airport");
+    EXPECT_EQ(f.cell(73, 6), "North Ten Field");
+    EXPECT_EQ(f.tk.modal_windows.size(), 1U);  // no review editor after several
+    EXPECT_EQ(f.find<QAction>("&Undo")->text(), "Undo Import 2 airports");
+    f.trigger("&Undo");
+    EXPECT_EQ(f.s.table, before);
 }
 
 }  // namespace
