@@ -216,16 +216,6 @@ std::vector<finding> check_airport(const airport_table& table, int slot)
     return checker(table).run_one(slot);
 }
 
-std::string runway_designator(const runway_entry& r)
-{
-    if (is_helipad(r))
-        return "H";
-    static const char* const suffixes[] = {"", "L", "R", "C"};
-    const double type = text_value(r.runway_type.str());
-    const std::string suffix = type >= 0 && type <= 3 ? suffixes[static_cast<int>(type)] : "";
-    return zero_padded(r.runway_number, 2) + suffix;
-}
-
 bool reciprocal_ends(const runway_entry& a, const runway_entry& b)
 {
     if (is_helipad(a) || is_helipad(b) || std::abs(a.runway_number - b.runway_number) != 18)

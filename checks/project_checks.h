@@ -4,6 +4,7 @@
 // message with the measured figure. Distances on the WGS84 ellipsoid.
 
 #include "model/airport_table.h"
+#include "model/runway_designator.h"
 
 #include <string>
 #include <vector>
@@ -29,8 +30,6 @@ inline constexpr double nearest_setup_locations_metres = 3;
 inline constexpr double nearest_airports_metres = 1000;
 inline constexpr double elevation_step_metres = 300;
 
-// The designator of a runway end as its sign reads: "05", "23L", "H".
-std::string runway_designator(const runway_entry& r);
 // Whether two setup locations are the two ends of one runway: numbers 18
 // apart, L opposite R, C opposite C, a plain end opposite a plain one.
 bool reciprocal_ends(const runway_entry& a, const runway_entry& b);

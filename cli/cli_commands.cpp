@@ -37,6 +37,7 @@ constexpr const char* usage_text =
     "       zebrune-cli check PROJECT.ZEB\n"
     "       zebrune-cli import PROJECT.ZEB --data DIR [FILTER]... [IDENT]...\n"
     "       zebrune-cli find --data DIR [FILTER]... [TEXT]\n"
+    "       zebrune-cli compare PROJECT.ZEB --data DIR\n"
     "       (a FILTER is --country CC, --region CC-RR, --type large,medium,small,heliport,seaplane,closed\n"
     "        or --within KM:IDENT or KM:LATITUDE,LONGITUDE)\n";
 

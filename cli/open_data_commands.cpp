@@ -9,6 +9,7 @@
 #include "formats/project_file.h"
 #include "geo/typed_position.h"
 #include "opendata/airport_data.h"
+#include "opendata/data_comparison.h"
 
 #include <algorithm>
 #include <limits>
@@ -35,7 +36,7 @@ std::optional<data_command> parse_data_command(const std::vector<std::string>& a
 {
     data_command c;
     std::size_t i = 1;
-    if (args[0] == "import") {
+    if (args[0] == "import" || args[0] == "compare") {
         if (args.size() < 2 || args[1].starts_with("--"))
             return std::nullopt;
         c.project = args[1];
@@ -75,6 +76,8 @@ std::optional<data_command> parse_data_command(const std::vector<std::string>& a
     if (args[0] == "find" && (c.words.size() > 1 || (c.words.empty() && c.filters.empty())))
         return std::nullopt;
     if (args[0] == "import" && c.words.empty() && c.filters.empty())
+        return std::nullopt;
+    if (args[0] == "compare" && (!c.words.empty() || !c.filters.empty()))
         return std::nullopt;
     return c;
 }
@@ -253,11 +256,43 @@ int import_airports(const data_command& c, const program_folders& folders, std::
     }
 }
 
+// What differs between the project and the data, airport by airport; the
+// status is 1 when an airport the data knows differs from it.
+int compare_airports(const data_command& c, const program_folders& folders, std::ostream& out, std::ostream& err)
+{
+    session s(folders);
+    if (!load_project(s, c.project, err))
+        return 1;
+    const std::unique_ptr<airport_data> data = read_open_data(c.data, err);
+    if (!data)
+        return 1;
+    bool differs = false;
+    for (const airport_comparison& compared : compare_with_data(s.table, *data)) {
+        const airport_entry& a = s.table.airport(compared.slot);
+        const std::string icao(trim_blanks(a.icao_id.str()));
+        out << "A" << zero_padded(compared.slot, 2) << (icao.empty() ? "" : " " + terminal_text(icao)) << " "
+            << terminal_text(a.description);
+        if (!compared.matched) {
+            out << ": matches nothing in the data\n";
+            continue;
+        }
+        if (compared.changes.empty()) {
+            out << ": as in the data\n";
+            continue;
+        }
+        differs = true;
+        out << ": " << compared.changes.size() << (compared.changes.size() == 1 ? " change" : " changes") << '\n';
+        for (const std::string& change : compared.changes)
+            out << "  " << terminal_text(change) << '\n';
+    }
+    return differs ? 1 : 0;
+}
+
 }  // namespace
 
 bool is_open_data_command(const std::vector<std::string>& args)
 {
-    return !args.empty() && (args[0] == "import" || args[0] == "find");
+    return !args.empty() && (args[0] == "import" || args[0] == "find" || args[0] == "compare");
 }
 
 std::optional<int> run_open_data_command(const std::vector<std::string>& args, const program_folders& folders,
@@ -266,6 +301,8 @@ std::optional<int> run_open_data_command(const std::vector<std::string>& args, c
     const std::optional<data_command> c = parse_data_command(args);
     if (!c)
         return std::nullopt;
+    if (args[0] == "compare")
+        return compare_airports(*c, folders, out, err);
     return args[0] == "find" ? find_airports(*c, out, err) : import_airports(*c, folders, out, err);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The commands of the companion over the open airport data: "find" lists
-// airports, "import" adds them to a project file.
+// airports, "import" adds them to a project file, "compare" says what the
+// data now gives differently.
 
 #include "platform/program_folders.h"
 

@@ -188,6 +188,8 @@ airport_data::airport_data(const fs::path& folder)
         by_ident_.emplace(field(airports_, i, col_.ident), i);
         if (const std::string_view icao = field(airports_, i, col_.icao); !icao.empty())
             by_icao_.emplace(icao, i);
+        if (const std::string_view gps = field(airports_, i, col_.gps); !gps.empty())
+            by_gps_.emplace(gps, i);
         search_starts_.push_back(search_text_.size());
         append_search_folded(search_text_, field(airports_, i, col_.ident));
         for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
@@ -415,6 +417,8 @@ std::optional<std::size_t> airport_data::row_of(std::string_view ident_or_icao) 
     if (const auto i = by_ident_.find(ident_or_icao); i != by_ident_.end())
         return i->second;
     if (const auto i = by_icao_.find(ident_or_icao); i != by_icao_.end())
+        return i->second;
+    if (const auto i = by_gps_.find(ident_or_icao); i != by_gps_.end())
         return i->second;
     return std::nullopt;
 }

@@ -67,7 +67,7 @@ public:
     // most `limit`, ranked as airport_query says.
     std::vector<listed> find(std::string_view text, bool with_closed, std::size_t limit = 500) const;
     std::vector<listed> find(const airport_query& query, std::size_t limit = 500) const;
-    // The row of an airport by its ident or ICAO code.
+    // The row of an airport by its ident, ICAO code or GPS code.
     std::optional<std::size_t> row_of(std::string_view ident_or_icao) const;
     std::string_view ident_of(std::size_t row) const { return field(airports_, row, col_.ident); }
     // The reference position of a row, when it has one on the globe.
@@ -100,7 +100,7 @@ private:
         int fq_airport, fq_type, fq_mhz;
         int country_code, country_name, region_code, region_name;
     } col_{};
-    std::unordered_map<std::string_view, std::size_t> by_ident_, by_icao_;
+    std::unordered_map<std::string_view, std::size_t> by_ident_, by_icao_, by_gps_;
     // Rows of runways.csv and airport-frequencies.csv by airport ident, sorted.
     std::vector<std::pair<std::string_view, std::size_t>> runways_of_, frequencies_of_;
     std::unordered_map<std::string_view, std::string_view> country_names_, region_names_;

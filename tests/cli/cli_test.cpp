@@ -405,5 +405,31 @@ TEST(Cli, ImportAndFindTakeFiltersNearestFirst)
     EXPECT_EQ(run({"find", "--data", data, "--colour", "red"}, folder.path()).status, 2);
 }
 
+TEST(Cli, CompareSaysWhatTheDataGivesDifferentlyAndFailsWhenSomethingDiffers)
+{
+    test::temp_folder folder;
+    const std::filesystem::path project = folder / "KEPT.ZEB";
+    ASSERT_EQ(run({"import", project.string(), "--data", test::fixture("opendata/fixtures/airport_data").string(), "ZZQA"},
+                  folder.path())
+                  .status,
+              0);
+    const cli_result same =
+        run({"compare", project.string(), "--data", test::fixture("opendata/fixtures/airport_data").string()}, folder.path());
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "A01 ZZQA Lakeside \"Old\" Field, North: as in the data\n");
+    const cli_result changed = run(
+        {"compare", project.string(), "--data", test::fixture("opendata/fixtures/airport_data_changed").string()},
+        folder.path());
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.out, "A01 ZZQA Lakeside \"Old\" Field, North: 6 changes\n"
+                           "  ATIS 127.85, now 128.05\n"
+                           "  setup location 05 renumbered 04\n"
+                           "  setup location 05 turned 0.3 degrees, now 44.9\n"
+                           "  setup location 23 renumbered 22\n"
+                           "  setup location 23 moved 11.1 m\n"
+                           "  setup location 23 turned 0.3 degrees, now 225\n");
+    EXPECT_EQ(run({"compare", project.string(), "--data", "x", "ZZQA"}, folder.path()).status, 2);
+}
+
 }  // namespace
 }  // namespace zeb

@@ -1,0 +1,174 @@
+#include "opendata/data_comparison.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "geo/geodesy.h"
+#include "model/runway_designator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeb {
+namespace {
+
+constexpr double metres_per_foot = 0.3048;
+
+std::string one_place(double value)
+{
+    return real_text(round_to(value, 1));
+}
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// The data's elevation (feet) in the unit the project keeps, so that a
+// project in whole metres does not differ by its rounding alone.
+std::int16_t in_unit_of(const airport_entry& kept, std::int16_t feet)
+{
+    if (kept.elev_unit.str() != elevation_units::metres)
+        return feet;
+    return static_cast<std::int16_t>(std::lround(feet * metres_per_foot));
+}
+
+std::string elevation_text(std::int16_t value, const fixed_text<1>& unit)
+{
+    return std::to_string(value) + (unit.str() == elevation_units::metres ? " m" : " ft");
+}
+
+void compare_names(const airport_entry& kept, const airport_entry& now, std::vector<std::string>& changes)
+{
+    const std::pair<const char*, const std::string airport_entry::*> names[] = {
+        {"name", &airport_entry::description}, {"city", &airport_entry::city},    {"state", &airport_entry::state},
+        {"country", &airport_entry::country},  {"region", &airport_entry::region}};
+    for (const auto& [what, field] : names)
+        if (trim_blanks(kept.*field) != trim_blanks(now.*field))
+            changes.push_back(std::string(what) + " " + quoted(kept.*field) + ", now " + quoted(now.*field));
+    const std::string_view icao_kept = trim_blanks(kept.icao_id.str());
+    const std::string_view icao_now = trim_blanks(now.icao_id.str());
+    if (icao_kept != icao_now && !icao_now.empty())
+        changes.push_back("ICAO ID " + std::string(icao_kept) + ", now " + std::string(icao_now));
+}
+
+void compare_place(const airport_entry& kept, const airport_entry& now, std::vector<std::string>& changes)
+{
+    const double moved = distance_metres(position_of(kept.latitude, kept.longitude), position_of(now.latitude, now.longitude));
+    if (moved > moved_metres)
+        changes.push_back("reference position moved " + one_place(moved) + " m, now " + now.latitude.str() + " "
+                          + now.longitude.str());
+    const std::int16_t elevation_now = in_unit_of(kept, now.elevation);
+    if (elevation_now != kept.elevation)
+        changes.push_back("elevation " + elevation_text(kept.elevation, kept.elev_unit) + ", now "
+                          + elevation_text(elevation_now, kept.elev_unit));
+    const std::string_view atis_kept = trim_blanks(kept.atis);
+    const std::string_view atis_now = trim_blanks(now.atis);
+    if (atis_kept == atis_now)
+        return;
+    if (atis_kept.empty())
+        changes.push_back("ATIS " + std::string(atis_now) + " added");
+    else if (atis_now.empty())
+        changes.push_back("ATIS " + std::string(atis_kept) + " removed");
+    else
+        changes.push_back("ATIS " + std::string(atis_kept) + ", now " + std::string(atis_now));
+}
+
+struct end_pair {
+    int kept, now;  // runway slots
+};
+
+// The ends of the project and the data that are one end: those within
+// same_end_metres of each other nearest first, then those of one
+// designator; the others were removed or added.
+std::vector<end_pair> pair_ends(const airport_entry& kept, const airport_entry& now, std::vector<int>& removed,
+                                std::vector<int>& added)
+{
+    struct candidate {
+        double metres;
+        int kept, now;
+    };
+    std::vector<candidate> close;
+    for (int k = 1; k <= runway_slots; ++k)
+        for (int n = 1; n <= runway_slots; ++n)
+            if (kept.runway(k).used() && now.runway(n).used()) {
+                const double apart =
+                    distance_metres(position_of(kept.runway(k).latitude, kept.runway(k).longitude),
+                                    position_of(now.runway(n).latitude, now.runway(n).longitude));
+                if (apart <= same_end_metres)
+                    close.push_back({apart, k, n});
+            }
+    std::stable_sort(close.begin(), close.end(), [](const candidate& a, const candidate& b) { return a.metres < b.metres; });
+    std::vector<end_pair> pairs;
+    std::vector<bool> kept_taken(runway_slots + 1, false);
+    std::vector<bool> now_taken(runway_slots + 1, false);
+    auto take = [&](int k, int n) {
+        pairs.push_back({k, n});
+        kept_taken[static_cast<std::size_t>(k)] = true;
+        now_taken[static_cast<std::size_t>(n)] = true;
+    };
+    for (const candidate& c : close)
+        if (!kept_taken[static_cast<std::size_t>(c.kept)] && !now_taken[static_cast<std::size_t>(c.now)])
+            take(c.kept, c.now);
+    for (int k = 1; k <= runway_slots; ++k)
+        for (int n = 1; n <= runway_slots && kept.runway(k).used() && !kept_taken[static_cast<std::size_t>(k)]; ++n)
+            if (now.runway(n).used() && !now_taken[static_cast<std::size_t>(n)]
+                && runway_designator(kept.runway(k)) == runway_designator(now.runway(n)))
+                take(k, n);
+    for (int k = 1; k <= runway_slots; ++k)
+        if (kept.runway(k).used() && !kept_taken[static_cast<std::size_t>(k)])
+            removed.push_back(k);
+    for (int n = 1; n <= runway_slots; ++n)
+        if (now.runway(n).used() && !now_taken[static_cast<std::size_t>(n)])
+            added.push_back(n);
+    std::sort(pairs.begin(), pairs.end(), [](const end_pair& a, const end_pair& b) { return a.kept < b.kept; });
+    return pairs;
+}
+
+void compare_ends(const airport_entry& kept, const airport_entry& now, std::vector<std::string>& changes)
+{
+    std::vector<int> removed;
+    std::vector<int> added;
+    for (const end_pair& p : pair_ends(kept, now, removed, added)) {
+        const runway_entry& k = kept.runway(p.kept);
+        const runway_entry& n = now.runway(p.now);
+        const std::string name = "setup location " + runway_designator(k);
+        if (runway_designator(k) != runway_designator(n))
+            changes.push_back(name + " renumbered " + runway_designator(n));
+        const double moved = distance_metres(position_of(k.latitude, k.longitude), position_of(n.latitude, n.longitude));
+        if (moved > moved_metres)
+            changes.push_back(name + " moved " + one_place(moved) + " m");
+        if (const double turned = heading_difference(k.heading, n.heading); turned > turned_degrees)
+            changes.push_back(name + " turned " + one_place(turned) + " degrees, now " + one_place(n.heading));
+    }
+    for (const int k : removed)
+        changes.push_back("setup location " + runway_designator(kept.runway(k)) + " removed");
+    for (const int n : added)
+        changes.push_back("setup location " + runway_designator(now.runway(n)) + " added");
+}
+
+}  // namespace
+
+std::vector<airport_comparison> compare_with_data(const airport_table& table, const airport_data& data)
+{
+    std::vector<airport_comparison> compared;
+    for (int slot = 1; slot <= airport_slots; ++slot) {
+        const airport_entry& kept = table.airport(slot);
+        if (!kept.used())
+            continue;
+        airport_comparison c;
+        c.slot = slot;
+        const std::string_view code = trim_blanks(kept.icao_id.str());
+        const std::optional<std::size_t> row = code.empty() ? std::nullopt : data.row_of(code);
+        if (row) {
+            c.matched = true;
+            c.updated = data.import(*row).airport;
+            compare_names(kept, c.updated, c.changes);
+            compare_place(kept, c.updated, c.changes);
+            compare_ends(kept, c.updated, c.changes);
+        }
+        compared.push_back(std::move(c));
+    }
+    return compared;
+}
+
+}  // namespace zeb

@@ -1,0 +1,33 @@
+#pragma once
+// A project against the open data: for each airport that the data knows
+// by its ICAO ID (an ident, ICAO or GPS code), what the data now says
+// differently, and the airport as an import would make it now. The data
+// changes as airports are rebuilt and as runways are renumbered with the
+// drift of magnetic north.
+
+#include "model/airport_table.h"
+#include "opendata/airport_data.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zeb {
+
+// What counts as a change.
+inline constexpr double moved_metres = 1;
+inline constexpr double turned_degrees = 0.1;
+// Setup locations this close are one end, whatever their numbers.
+inline constexpr double same_end_metres = 30;
+
+struct airport_comparison {
+    int slot = 0;
+    bool matched = false;          // the data knows the airport
+    std::vector<std::string> changes;  // what differs, Windows-1252; empty when it matches
+    airport_entry updated;         // the airport as the data gives it now, when matched
+};
+
+// Every airport in use, by slot.
+std::vector<airport_comparison> compare_with_data(const airport_table& table, const airport_data& data);
+
+}  // namespace zeb
