@@ -4,6 +4,7 @@
 #include "toolkit/busy_pointer.h"
 
 #include "app/check_window.h"
+#include "app/compare_window.h"
 #include "app/import_window.h"
 #include "checks/project_checks.h"
 #include "edit/project_commands.h"
@@ -292,6 +293,23 @@ void main_window::import_airport_command()
         }
         show_data();
     }
+}
+
+void main_window::compare_command()
+{
+    compare_window window(session_, tk_, import_folder_, this);
+    connect(&window, &compare_window::folder_chosen, this, [this](const QString& folder) {
+        import_folder_ = folder;
+        emit import_folder_chosen(folder);
+    });
+    connect(&window, &compare_window::updates_accepted, this,
+            [this](const std::vector<std::pair<int, airport_entry>>& updates) {
+                update_airports(session_, updates);
+                for (const auto& [slot, entry] : updates)
+                    show_row(slot);
+                statusBar()->showMessage(from_cp1252(undo_text(session_).substr(5)));
+            });
+    tk_.show_modal(window);
 }
 
 void main_window::exit_program()

@@ -1,5 +1,6 @@
 #include "app/import_window.h"
 
+#include "app/data_folder_row.h"
 #include "app/import_results_model.h"
 #include "geo/typed_position.h"
 #include "toolkit/path_label.h"
@@ -34,22 +35,12 @@ import_window::import_window(toolkit& tk, const QString& folder, int free_slots,
     if (parent)
         setWindowIcon(parent->windowIcon());
     auto* layout = new QVBoxLayout(this);
-    auto* folder_row = new QHBoxLayout;
-    folder_row->addWidget(new QLabel("Data folder", this));
-    folder_label_ = new path_label(this);
-    folder_label_->setObjectName("data_folder");
-    folder_row->addWidget(folder_label_, 1);
-    auto* browse = new QPushButton("Browse", this);
-    browse->setObjectName("data_browse");
-    browse->setAutoDefault(false);
-    folder_row->addWidget(browse);
-    layout->addLayout(folder_row);
-    status_ = new QLabel(this);
-    status_->setObjectName("import_status");
-    status_->setWordWrap(true);
+    const data_folder_row row = add_data_folder_row(*this, *layout, "data", "import_status");
+    folder_label_ = row.folder;
+    QPushButton* browse = row.browse;
+    status_ = row.status;
     status_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     status_->setOpenExternalLinks(true);
-    layout->addWidget(status_);
     build_filters(layout);
 
     model_ = new import_results_model(this);
@@ -170,21 +161,16 @@ void import_window::load(const QString& folder)
                          "airports.csv, runways.csv, airport-frequencies.csv, countries.csv and regions.csv from "
                          "<a href=\"https://ourairports.com/data/\">ourairports.com/data</a> into a folder and choose "
                          "it with Browse.");
+    } else if (QString problem; (data_ = read_airport_data(folder, problem))) {
+        const QDateTime when = QFileInfo(folder + "/airports.csv").lastModified();
+        QString text = QString("%1 airports, airports.csv of %2.").arg(data_->airport_count()).arg(
+            when.date().toString(Qt::ISODate));
+        // Skipped rows and quotes that never close, by file, with the line.
+        for (const std::string& skipped : data_->reading_problems())
+            text += " " + QString::fromStdString(skipped) + ".";
+        status_->setText(text);
     } else {
-        try {
-            data_ = std::make_unique<airport_data>(std::filesystem::path(folder.toStdString()));
-            const QDateTime when = QFileInfo(folder + "/airports.csv").lastModified();
-            QString text = QString("%1 airports, airports.csv of %2.").arg(data_->airport_count()).arg(
-                when.date().toString(Qt::ISODate));
-            // Skipped rows and quotes that never close, by file, with the line.
-            for (const std::string& problem : data_->reading_problems())
-                text += " " + QString::fromStdString(problem) + ".";
-            status_->setText(text);
-        } catch (const failure& f) {
-            status_->setText(from_cp1252(f.detail().empty() ? f.description() : f.detail()));
-        } catch (const std::bad_alloc&) {
-            status_->setText("There is not enough memory to read the open data in " + folder + ".");
-        }
+        status_->setText(problem);
     }
     if (free_slots_ == 0)
         status_->setText(status_->text() + " The table is full: erase an airport to import another.");

@@ -65,6 +65,9 @@ public:
     // Imports an airport of the open airport data into the first free slot
     // and opens the airport editor on it for review.
     void import_airport_command();
+    // Lists what the open data now gives differently for the project's
+    // airports; each update accepted is one undoable step.
+    void compare_command();
 
     // Replaces the table by a project file's content.
     void load_airport(const std::string& file_name, const std::filesystem::path& fileandpath);

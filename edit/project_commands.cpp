@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "checks/project_checks.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zeb {
@@ -112,6 +113,25 @@ std::vector<int> import_airports(session& s, const std::vector<airport_entry>& a
             s.table.airport(slots[k]) = airports[k];
     });
     return slots;
+}
+
+void update_airports(session& s, const std::vector<std::pair<int, airport_entry>>& updates)
+{
+    if (updates.empty())
+        return;
+    int first = airport_slots;
+    int last = 1;
+    for (const auto& [slot, entry] : updates) {
+        first = std::min(first, slot);
+        last = std::max(last, slot);
+    }
+    const std::string text = updates.size() == 1
+        ? "Update airport " + entry_step_name(updates.front().first, updates.front().second) + " from the open data"
+        : "Update " + std::to_string(updates.size()) + " airports from the open data";
+    as_step(s, text, first, last, [&] {
+        for (const auto& [slot, entry] : updates)
+            s.table.airport(slot) = entry;
+    });
 }
 
 void load_project(session& s, const airport_table& table)

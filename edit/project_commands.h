@@ -6,6 +6,7 @@
 #include "edit/session.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeb {
@@ -24,6 +25,9 @@ void import_airport(session& s, int slot, const airport_entry& airport);
 // Puts airports into the free slots, lowest first, as one step; the slots
 // they went to. Those that find no free slot are not taken.
 std::vector<int> import_airports(session& s, const std::vector<airport_entry>& airports);
+// Replaces airports by their updates from the open data, as one step;
+// the slots go with the entries, each a whole airport.
+void update_airports(session& s, const std::vector<std::pair<int, airport_entry>>& updates);
 // Replaces the table by a loaded one; the history starts again, saved.
 void load_project(session& s, const airport_table& table);
 

@@ -59,6 +59,15 @@ TEST(ProjectCommands, EachCommandIsOneStepThatUndoesAndRedoes)
          }},
         {"Import airport LSZH", [&](session& s) { import_airport(s, 4, imported); },
          [&](const airport_table& t) { EXPECT_EQ(t.airport(4), imported); }},
+        {"Update airport 02 LSZH from the open data", [&](session& s) { update_airports(s, {{2, imported}}); },
+         [&](const airport_table& t) { EXPECT_EQ(t.airport(2), imported); }},
+        {"Update 2 airports from the open data",
+         [&](session& s) { update_airports(s, {{1, imported}, {3, imported}}); },
+         [&](const airport_table& t) {
+             EXPECT_EQ(t.airport(1), imported);
+             EXPECT_EQ(t.airport(2).icao_id.str(), "ZZQ2  ");
+             EXPECT_EQ(t.airport(3), imported);
+         }},
     };
     for (const row& r : rows) {
         session s = three_airports();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,44 @@ TEST(ImportWindow, FiltersAsTheUserTypesAndImportsSeveralAsOneStep)
     EXPECT_EQ(f.cell(73, 6), "North Ten Field");
     EXPECT_EQ(f.tk.modal_windows.size(), 1U);  // no review editor after several
     EXPECT_EQ(f.find<QAction>("&Undo")->text(), "Undo Import 2 airports");
+    f.trigger("&Undo");
+    EXPECT_EQ(f.s.table, before);
+}
+
+TEST(CompareWindow, ListsWhatTheDataChangedAndAnAcceptedUpdateIsOneUndoableStep)
+{
+    window_fixture f;
+    f.start();
+    const airport_data data(test::fixture("opendata/fixtures/airport_data"));
+    f.s.table.airport(1) = data.import(*data.row_of("ZZQA")).airport;
+    f.s.table.airport(2) = data.import(*data.row_of("XLOD")).airport;
+    f.s.table.airport(3).in_use = "Y";
+    f.s.table.airport(3).description = "Typed Field";
+    f.window->show_data();
+    const airport_table before = f.s.table;
+    const QString changed = QString::fromStdString(test::fixture("opendata/fixtures/airport_data_changed").string());
+    f.window->set_import_folder(changed);
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "compare");
+        auto* list = in<QTreeWidget>(d, "compare_list");
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "A01 ZZQA Lakeside \"Old\" Field, North: 6 changes");
+        EXPECT_EQ(list->topLevelItem(0)->child(1)->text(0), "setup location 05 renumbered 04");
+        EXPECT_EQ(list->topLevelItem(1)->text(0), "A02 XLOD L\u00f3dz Test Field: as in the data");
+        EXPECT_EQ(list->topLevelItem(2)->text(0), "A03 Typed Field: matches nothing in the data");
+        EXPECT_EQ(in<QLabel>(d, "compare_status")->text(), "1 of 3 airports differ from the data; 1 match nothing in it.");
+        // A change line stands for its airport.
+        list->setCurrentItem(list->topLevelItem(0)->child(3));
+        click_in(d, "compare_accept");
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "A01 ZZQA Lakeside \"Old\" Field, North: as in the data");
+        EXPECT_FALSE(in<QPushButton>(d, "compare_accept_all")->isEnabled());
+        click_in(d, "compare_close");
+    });
+    f.trigger("Co&mpare with open data...");
+    EXPECT_EQ(f.s.table.airport(1).runway(1).runway_number, 4);
+    EXPECT_EQ(f.s.table.airport(1).atis, "128.05");
+    EXPECT_EQ(f.find<QAction>("&Undo")->text(), "Undo Update airport 01 ZZQA from the open data");
+    EXPECT_TRUE(f.window->isWindowModified());
     f.trigger("&Undo");
     EXPECT_EQ(f.s.table, before);
 }

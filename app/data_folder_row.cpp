@@ -1,0 +1,50 @@
+#include "app/data_folder_row.h"
+
+#include "base/failure.h"
+#include "toolkit/path_label.h"
+#include "toolkit/toolkit.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace zeb {
+
+data_folder_row add_data_folder_row(QDialog& window, QVBoxLayout& layout, const QString& prefix,
+                                    const QString& status_name)
+{
+    data_folder_row row;
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel("Data folder", &window));
+    row.folder = new path_label(&window);
+    row.folder->setObjectName(prefix + "_folder");
+    line->addWidget(row.folder, 1);
+    row.browse = new QPushButton("Browse", &window);
+    row.browse->setObjectName(prefix + "_browse");
+    row.browse->setAutoDefault(false);
+    line->addWidget(row.browse);
+    layout.addLayout(line);
+    row.status = new QLabel(&window);
+    row.status->setObjectName(status_name);
+    row.status->setWordWrap(true);
+    layout.addWidget(row.status);
+    return row;
+}
+
+std::unique_ptr<airport_data> read_airport_data(const QString& folder, QString& problem)
+{
+    try {
+        return std::make_unique<airport_data>(std::filesystem::path(folder.toStdString()));
+    } catch (const failure& f) {
+        problem = from_cp1252(f.detail().empty() ? f.description() : f.detail());
+    } catch (const std::bad_alloc&) {
+        problem = "There is not enough memory to read the open data in " + folder + ".";
+    }
+    return nullptr;
+}
+
+}  // namespace zeb
