@@ -8,7 +8,9 @@
 // import_bench load DIR     loads them once (child process, for its memory)
 #include "process_run.h"
 #include "side_by_side.h"
+#include "model/airport_table.h"
 #include "opendata/airport_data.h"
+#include "opendata/data_comparison.h"
 #include "platform/file_io.h"
 
 #include <cstdio>
@@ -36,8 +38,12 @@ void write_data(const fs::path& folder)
     std::ofstream frequencies(folder / "airport-frequencies.csv", std::ios::binary);
     frequencies << "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\",\"frequency_mhz\"\n";
     for (int i = 0; i < 80000; ++i) {
-        const std::string ident = "X" + std::to_string(100000 + i);
-        airports << i << ",\"" << ident << "\",\"small_airport\",\"Airfield number " << i << " of the plain\","
+        const std::string ident = "X" + std::to_string(10000 + i);  // six characters: an ICAO ID
+        // About one field in seven is not ASCII, as in the published files.
+        static const char* const accents[] = {"", "", "", "\xC5\x81\xC3\xB3" "d\xC5\xBA ", "", "Z\xC3\xBCrich ", "",
+                                              "\xE6\x9D\xB1\xE4\xBA\xAC "};
+        airports << i << ",\"" << ident << "\",\"small_airport\",\"" << accents[i % 8] << "Airfield number " << i
+                 << " of the plain\","
                  << 40 + (i % 1000) * 0.001 << "," << -75 + (i % 777) * 0.001 << ",\"" << i % 3000
                  << "\",\"NA\",\"US\",\"US-PA\",\"Township " << i % 5000 << "\",\"no\",\"\",\"\",\"" << ident
                  << "\",\"\",\"\",\"https://en.wikipedia.org/wiki/Airfield_" << i << "\",\"\"\n";
@@ -109,12 +115,38 @@ int main(int argc, char** argv)
             benchmark::DoNotOptimize(data.find("township 42", false));
     })->Unit(benchmark::kMillisecond);
 
+    // 75 airports at once, as a bulk import takes them, and a comparison of
+    // the full table they make with the data.
+    zeb::airport_query nearby;
+    nearby.near = zeb::geo_position{40.5, -74.8};
+    nearby.within_metres = 50000;
+    auto bulk_import = [&data, &nearby] {
+        zeb::airport_table table;
+        int slot = 0;
+        for (const auto& found : data.find(nearby, zeb::airport_slots))
+            table.airport(++slot) = data.import(found.row).airport;
+        return table;
+    };
+    benchmark::RegisterBenchmark("bulk_import_75", [&](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(bulk_import().airports_in_use());
+    })->Unit(benchmark::kMillisecond);
+    const zeb::airport_table full = bulk_import();
+    benchmark::RegisterBenchmark("compare_full_table", [&](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(zeb::compare_with_data(full, data).size());
+    })->Unit(benchmark::kMillisecond);
+
     const int status = zeb::bench::run_side_by_side(
         argc, argv, {{"load_airport_data/iterations:5", "read_and_split_lines/iterations:5", 3}},
         [&](const zeb::bench::collecting_reporter& r) {
             if (const auto s = r.seconds.find("one_keystroke_search"); s != r.seconds.end())
                 std::printf("one keystroke's search takes %.2f ms (target under 16 ms: %s)\n", s->second * 1e3,
                             s->second < 0.016 ? "met" : "NOT MET");
+            for (const char* task : {"bulk_import_75", "compare_full_table"})
+                if (const auto s = r.seconds.find(task); s != r.seconds.end())
+                    std::printf("%s takes %.1f ms (target under 1000 ms: %s)\n", task, s->second * 1e3,
+                                s->second < 1 ? "met" : "NOT MET");
             const double ratio = peak / bytes;
             std::printf("a process that loads the data peaks at %.2f times the files (target under 4: %s)\n", ratio,
                         ratio < 4 ? "met" : "NOT MET");

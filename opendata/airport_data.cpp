@@ -105,7 +105,7 @@ namespace {
 
 }  // namespace
 
-void append_search_folded(std::string& out, std::string_view utf8)
+void append_search_folded(std::string& out, std::string_view utf8, cp1252_transliterator& transliterate)
 {
     // Windows-1252 first (its transliteration drops most marks), then the
     // accented letters of the code page to their base letters.
@@ -127,7 +127,7 @@ void append_search_folded(std::string& out, std::string_view utf8)
     if (ascii)
         return;
     out.resize(at);
-    for (const char c : utf8_to_cp1252_transliterated(utf8)) {
+    for (const char c : transliterate(utf8)) {
         const auto byte = static_cast<unsigned char>(c);
         out += lower(byte >= 0xC0 ? base[byte - 0xC0] : c);
     }
@@ -136,7 +136,8 @@ void append_search_folded(std::string& out, std::string_view utf8)
 std::string search_folded(std::string_view utf8)
 {
     std::string folded;
-    append_search_folded(folded, utf8);
+    cp1252_transliterator transliterate;
+    append_search_folded(folded, utf8, transliterate);
     return folded;
 }
 
@@ -182,6 +183,7 @@ airport_data::airport_data(const fs::path& folder)
     col_.region_code = need(regions_, "regions.csv", "code");
     col_.region_name = need(regions_, "regions.csv", "name");
 
+    cp1252_transliterator transliterate;
     by_ident_.reserve(airports_.row_count());
     search_starts_.reserve(airports_.row_count());
     for (std::size_t i = 0; i < airports_.row_count(); ++i) {
@@ -191,10 +193,10 @@ airport_data::airport_data(const fs::path& folder)
         if (const std::string_view gps = field(airports_, i, col_.gps); !gps.empty())
             by_gps_.emplace(gps, i);
         search_starts_.push_back(search_text_.size());
-        append_search_folded(search_text_, field(airports_, i, col_.ident));
+        append_search_folded(search_text_, field(airports_, i, col_.ident), transliterate);
         for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
             search_text_ += '\x1f';
-            append_search_folded(search_text_, field(airports_, i, c));
+            append_search_folded(search_text_, field(airports_, i, c), transliterate);
         }
         search_text_ += '\n';
     }

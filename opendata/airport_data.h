@@ -20,6 +20,8 @@
 
 namespace zeb {
 
+class cp1252_transliterator;
+
 // What a search of the open data asks for. Every part left empty asks for
 // nothing; an empty text with no filter finds nothing.
 struct airport_query {
@@ -140,7 +142,7 @@ std::string clean_outside_text(std::string_view utf8, const char* what, std::vec
 // A text folded for searching: lower case, accents and other marks left
 // out, from UTF-8.
 std::string search_folded(std::string_view utf8);
-// The same, appended to `out`.
-void append_search_folded(std::string& out, std::string_view utf8);
+// The same, appended to `out`, with a converter kept for many texts.
+void append_search_folded(std::string& out, std::string_view utf8, cp1252_transliterator& transliterate);
 
 }  // namespace zeb
