@@ -33,6 +33,14 @@ unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
 project="$HOME/SILVERLK.ZEB"
 "$scratch/usr/bin/zebrune-cli" import "$project" --data "$root/docs/sample-data" ZZSL ZZLV >/dev/null
 "$scratch/usr/bin/zebrune-cli" build "$project" --scenery "$scenery" >/dev/null
+# The open data as the import and the comparison find it: the sample, with
+# one runway renumbered and a new ATIS since the project was made.
+data="$HOME/OpenData"
+mkdir -p "$data"
+cp "$root"/docs/sample-data/*.csv "$data/"
+sed -i 's/"0","11","45.505390"/"0","12","45.505390"/; s/"29","45.500610"/"30","45.500610"/' "$data/runways.csv"
+sed -i 's/"ATIS","ATIS","127.85"/"ATIS","ATIS","128.05"/' "$data/airport-frequencies.csv"
+printf '[import]\ndata_folder=%s\n' "$data" >"$XDG_CONFIG_HOME/zebrune/zebrune.conf"
 printf '0%s\r\n1%s\r\n2%s\r\n' "$sim" "$scenery" "Scenery made by the Silverlake flying club" \
   >"$XDG_CONFIG_HOME/zebrune/zeb.ini"
 
@@ -73,6 +81,23 @@ shoot "$runway" runway-editor
 click "$runway" 368 264 # Cancel
 sleep 0.5
 click "$editor" 848 597 # Cancel
+sleep 0.5
+
+click "$main" 20 8      # File
+sleep 0.5
+xdotool key i           # Import airport...
+importer=$(window "Import airport")
+xdotool type --delay 40 "lake"
+sleep 0.5
+shoot "$importer" import-window
+xdotool key Escape
+sleep 0.5
+click "$main" 20 8      # File
+sleep 0.5
+xdotool key m           # Compare with open data...
+compare=$(window "Compare with open data")
+shoot "$compare" compare-window
+xdotool key Escape
 sleep 0.5
 
 click "$main" 130 8     # Program Setup
