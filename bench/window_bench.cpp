@@ -9,11 +9,15 @@
 #include "app/main_window.h"
 #include "toolkit/qt_toolkit.h"
 #include "editors/airport_editor.h"
+#include "app/import_window.h"
 #include "bench_table.h"
+#include "open_data_files.h"
 #include "process_run.h"
 #include "side_by_side.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QApplication>
 #include <QTableWidget>
 #include <QTimer>
@@ -156,11 +160,37 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     }
 
+    // A keystroke in the import window over the whole data: the search,
+    // filling the list and painting it, beside the search alone. The two
+    // texts list 500 airports and a dozen in turn.
+    const fs::path data_folder = folder / "open-data";
+    zeb::bench::write_open_data(data_folder);
+    zeb::import_window importer(toolkit, QString::fromStdString(data_folder.string()), 75, &window);
+    importer.resize(900, 540);
+    importer.show();
+    QApplication::processEvents();
+    auto* search = importer.findChild<QLineEdit*>("import_search");
+    auto* results = importer.findChild<QTreeView*>("import_results");
+    const char* const texts[] = {"township 4", "township 4242"};
+    benchmark::RegisterBenchmark("import_keystroke_to_repaint", [&](benchmark::State& state) {
+        int k = 0;
+        for (auto _ : state) {
+            search->setText(texts[k++ % 2]);
+            results->viewport()->repaint();
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("import_search_alone", [&](benchmark::State& state) {
+        int k = 0;
+        for (auto _ : state)
+            benchmark::DoNotOptimize(importer.data()->find(texts[k++ % 2], false).size());
+    })->Unit(benchmark::kMillisecond);
+
     const std::string manual = "/iterations:15/manual_time";
     const int status = zeb::bench::run_side_by_side(
         argc, argv,
         {{"zebrune_to_first_paint" + manual, "minimal_table_to_first_paint" + manual, 1.5},
-         {"airport_editor_with_plan/iterations:30", "airport_editor_without_plan/iterations:30", 1.5}},
+         {"airport_editor_with_plan/iterations:30", "airport_editor_without_plan/iterations:30", 1.5},
+         {"import_keystroke_to_repaint", "import_search_alone", 3}},
         [&](const zeb::bench::collecting_reporter& r) {
             const auto ours = r.counters.find("zebrune_to_first_paint" + manual);
             const auto theirs = r.counters.find("minimal_table_to_first_paint" + manual);
@@ -169,6 +199,10 @@ int main(int argc, char** argv)
                 std::printf("zebrune's peak memory is %.2f times the minimal table's (target under 1.50: %s)\n", ratio,
                             ratio < 1.5 ? "met" : "NOT MET");
             }
+            if (const auto key = r.seconds.find("import_keystroke_to_repaint"); key != r.seconds.end())
+                std::printf("a keystroke in the import window takes %.1f ms to the end of the repaint (target under "
+                            "16 ms: %s)\n",
+                            key->second * 1e3, key->second < 0.016 ? "met" : "NOT MET");
             const auto saved = r.seconds.find("full_save_75x14/iterations:21");
             if (saved != r.seconds.end())
                 std::printf("a full save takes %.1f ms (target under 50 ms: %s)\n", saved->second * 1e3,
