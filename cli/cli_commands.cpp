@@ -1,6 +1,8 @@
 #include "cli/cli_commands.h"
 #include "cli/open_data_commands.h"
 #include "cli/terminal_output.h"
+#include "geo/magnetic_model.h"
+#include "geo/typed_position.h"
 
 #include "base/cp1252.h"
 #include "base/numbers.h"
@@ -15,6 +17,7 @@
 #include "base/text.h"
 
 #include <cctype>
+#include <ctime>
 #include <cstdio>
 
 #include <map>
@@ -38,6 +41,7 @@ constexpr const char* usage_text =
     "       zebrune-cli import PROJECT.ZEB --data DIR [FILTER]... [IDENT]...\n"
     "       zebrune-cli find --data DIR [FILTER]... [TEXT]\n"
     "       zebrune-cli compare PROJECT.ZEB --data DIR\n"
+    "       zebrune-cli variation LATITUDE LONGITUDE [--date YYYY-MM-DD]\n"
     "       (a FILTER is --country CC, --region CC-RR, --type large,medium,small,heliport,seaplane,closed\n"
     "        or --within KM:IDENT or KM:LATITUDE,LONGITUDE)\n";
 
@@ -131,6 +135,57 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
     }
 }
 
+// "variation LATITUDE LONGITUDE [--date YYYY-MM-DD]": the declination of
+// the magnetic model, east positive, and the model's name; a date outside
+// the model's validity is warned of.
+int magnetic_variation(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> words;
+    std::string date;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--date" && i + 1 < args.size())
+            date = args[++i];
+        else if (args[i].starts_with("--date="))
+            date = args[i].substr(7);
+        else
+            words.push_back(args[i]);
+    }
+    std::string place;
+    for (const std::string& word : words)
+        place += (place.empty() ? "" : " ") + word;
+    const typed_position typed = read_typed_position(place);
+    if (words.empty() || !typed.position) {
+        if (!words.empty())
+            err << "zebrune-cli: " << place << " is no position: " << typed.problem << '\n';
+        err << usage_text;
+        return 2;
+    }
+    double year = 0;
+    if (date.empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        year = decimal_year(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    } else {
+        int y = 0, m = 0, d = 0;
+        char rest = 0;
+        if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3 || m < 1 || m > 12 || d < 1 || d > 31) {
+            err << "zebrune-cli: --date " << date << ": write YYYY-MM-DD\n";
+            return 2;
+        }
+        year = decimal_year(y, m, d);
+    }
+    const magnetic_model& model = magnetic_model::wmm2025();
+    const magnetic_declination d = model.declination(typed.position->latitude, typed.position->longitude, year);
+    if (!d.within_dates)
+        err << "zebrune-cli: warning: " << model.name() << " is valid from " << real_text(model.epoch()) << " to "
+            << real_text(model.valid_until()) << "; the date lies outside, and the variation is less certain\n";
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.2f", d.degrees);
+    out << figure << ' ' << model.name() << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, const program_folders& folders, std::ostream& out,
@@ -143,6 +198,8 @@ int run_cli(const std::vector<std::string>& args, const program_folders& folders
         {"build", {"--scenery", "--credits"}},
         {"check", {}},
     };
+    if (!args.empty() && args[0] == "variation")
+        return magnetic_variation(args, out, err);
     if (is_open_data_command(args)) {
         const std::optional<int> status = run_open_data_command(args, folders, out, err);
         if (!status)

@@ -431,5 +431,22 @@ TEST(Cli, CompareSaysWhatTheDataGivesDifferentlyAndFailsWhenSomethingDiffers)
     EXPECT_EQ(run({"compare", project.string(), "--data", "x", "ZZQA"}, folder.path()).status, 2);
 }
 
+TEST(Cli, VariationPrintsTheDeclinationAndWarnsOutsideTheModelsDates)
+{
+    test::temp_folder folder;
+    const cli_result zurich = run({"variation", "47.4647", "8.5492", "--date", "2026-12-22"}, folder.path());
+    EXPECT_EQ(zurich.status, 0) << zurich.err;
+    EXPECT_EQ(zurich.out, "3.67 WMM2025\n");
+    EXPECT_EQ(zurich.err, "");
+    // A position as a chart gives it, west negative.
+    EXPECT_EQ(run({"variation", "45 30.072N 073 00.126W", "--date=2026-12-22"}, folder.path()).out, "-13.81 WMM2025\n");
+    const cli_result late = run({"variation", "47", "8", "--date", "2031-01-01"}, folder.path());
+    EXPECT_EQ(late.status, 0);
+    EXPECT_EQ(late.err, "zebrune-cli: warning: WMM2025 is valid from 2025 to 2030; the date lies outside, and the "
+                        "variation is less certain\n");
+    EXPECT_EQ(run({"variation", "47", "8", "--date", "22.12.2026"}, folder.path()).status, 2);
+    EXPECT_EQ(run({"variation", "Zurich"}, folder.path()).status, 2);
+}
+
 }  // namespace
 }  // namespace zeb
