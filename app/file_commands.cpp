@@ -256,6 +256,7 @@ void main_window::import_airport_command()
         return;
     const std::size_t before_import = session_.history.position();
     std::vector<airport_entry> airports;
+    airports.reserve(chosen.size());
     for (const auto& result : chosen)
         airports.push_back(result.airport);
     const std::vector<int> filled = import_airports(session_, airports);

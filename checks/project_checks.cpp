@@ -2,6 +2,8 @@
 
 #include "base/field_rules.h"
 #include "geo/geodesy.h"
+#include "geo/magnetic_model.h"
+#include "platform/clock.h"
 #include "base/numbers.h"
 #include "base/text.h"
 
@@ -55,9 +57,29 @@ bool is_helipad(const runway_entry& r)
     return r.runway_type.str() == runway_types::helipad;
 }
 
+// An airport whose setup locations are all helipads: a heliport.
+bool only_helipads(const airport_entry& a)
+{
+    bool any = false;
+    for (int r = 1; r <= runway_slots; ++r) {
+        if (!a.runway(r).used())
+            continue;
+        if (!is_helipad(a.runway(r)))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// "14.2\xB0 W"
+std::string variation_text(double declination)
+{
+    return fixed(std::fabs(declination), 1) + "\xB0 " + (declination < 0 ? "W" : "E");
+}
+
 class checker {
 public:
-    explicit checker(const airport_table& table) : table_(table) {}
+    checker(const airport_table& table, double decimal_year) : table_(table), year_(decimal_year) {}
 
     std::vector<finding> run()
     {
@@ -76,6 +98,7 @@ public:
 
 private:
     const airport_table& table_;
+    double year_;
     std::vector<finding> found_;
 
     void add(severity s, int a, int r, const char* rule, std::string message)
@@ -105,10 +128,13 @@ private:
             if (!o.used())
                 continue;
             const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
-            if (apart < nearest_airports_metres && !at_zero(here)) {
+            // Rooftop heliports of one city stand close together.
+            const double nearest = only_helipads(ap) || only_helipads(o) ? nearest_heliports_metres
+                                                                          : nearest_airports_metres;
+            if (apart < nearest && !at_zero(here)) {
                 add(severity::warning, a, 0, "duplicate-airport",
                     fixed(apart, 0) + " m from " + slot_text('A', other) + " (" + o.description + "), less than "
-                        + distance_limit(nearest_airports_metres));
+                        + distance_limit(nearest));
                 break;
             }
         }
@@ -152,6 +178,33 @@ private:
         return true;
     }
 
+    // The number against the magnetic heading the model gives for the date;
+    // near the poles none, outside the model's dates the true heading.
+    void heading_number(int a, int r, const geo_position& here)
+    {
+        const runway_entry& rw = table_.airport(a).runway(r);
+        if (std::fabs(here.latitude) > magnetic_numbering_latitude)
+            return;
+        const std::string name = "runway " + runway_designator(rw);
+        const std::string stands_for = name + " stands for " + std::to_string(rw.runway_number * 10) + " degrees";
+        const magnetic_declination d = magnetic_model::wmm2025().declination(here.latitude, here.longitude, year_);
+        if (!d.within_dates) {
+            const double off = heading_difference(rw.runway_number * 10.0, rw.heading);
+            if (off > true_heading_number_tolerance)
+                add(severity::warning, a, r, "heading-number",
+                    stands_for + ", its heading is " + real_text(rw.heading) + " (" + fixed(off, 1)
+                        + " degrees apart, more than " + fixed(true_heading_number_tolerance, 0) + ")");
+            return;
+        }
+        const double magnetic = magnetic_heading(rw.heading, d.degrees);
+        const double off = heading_difference(rw.runway_number * 10.0, magnetic);
+        if (off > heading_number_tolerance)
+            add(severity::warning, a, r, "heading-number",
+                stands_for + " magnetic, its heading is " + fixed(magnetic, 1) + " magnetic (" + real_text(rw.heading)
+                    + " true, variation " + variation_text(d.degrees) + "; " + fixed(off, 1)
+                    + " degrees apart, more than " + fixed(heading_number_tolerance, 0) + ")");
+    }
+
     void runway(int a, int r, const geo_position& reference, bool reference_misplaced)
     {
         const airport_entry& ap = table_.airport(a);
@@ -166,19 +219,21 @@ private:
             add(severity::error, a, r, "far-setup-location",
                 name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than "
                     + distance_limit(farthest_setup_location_metres));
-        if (!is_helipad(rw)) {
-            const double off = heading_difference(rw.runway_number * 10.0, rw.heading);
-            if (off > heading_number_tolerance)
-                add(severity::warning, a, r, "heading-number",
-                    name + " stands for " + std::to_string(rw.runway_number * 10) + " degrees, its heading is "
-                        + real_text(rw.heading) + " (" + fixed(off, 1) + " degrees apart, more than "
-                        + fixed(heading_number_tolerance, 0) + ")");
-        }
+        if (!is_helipad(rw))
+            heading_number(a, r, here);
         for (int other = r + 1; other <= runway_slots; ++other) {
             const runway_entry& o = ap.runway(other);
             if (!o.used() || !reciprocal_ends(rw, o))
                 continue;
-            const double off = 180.0 - heading_difference(rw.heading, o.heading);
+            // The other end faces back along the geodesic: its heading is this
+            // one's turned by the change of azimuth along it, and reversed.
+            const geo_position there = position_of(o.latitude, o.longitude);
+            double expected = rw.heading + 180.0;
+            if (distance_metres(here, there) > 1) {
+                const geodesic_azimuths along = azimuths_between(here, there);
+                expected += along.at_end - along.at_start;
+            }
+            const double off = heading_difference(o.heading, expected);
             if (off > reciprocal_tolerance)
                 add(severity::warning, a, r, "reciprocal-ends",
                     "ends " + runway_designator(rw) + " and " + runway_designator(o) + " (" + slot_text('R', other) + ") are "
@@ -190,7 +245,10 @@ private:
                 continue;
             const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
             if (apart < nearest_setup_locations_metres) {
-                add(severity::warning, a, r, "same-position",
+                // Ends of different runways may share a point; pointing the
+                // same way, one of them is a mistake.
+                const bool same_way = heading_difference(rw.heading, o.heading) <= same_way_degrees;
+                add(same_way ? severity::warning : severity::note, a, r, "same-position",
                     name + " is " + fixed(apart, 2) + " m from " + slot_text('R', other) + ", less than "
                         + distance_limit(nearest_setup_locations_metres));
                 break;
@@ -206,14 +264,30 @@ private:
 
 }  // namespace
 
+double this_year()
+{
+    const civil_day today = today_utc();
+    return decimal_year(today.year, today.month, today.day);
+}
+
+std::vector<finding> check_project(const airport_table& table, double decimal_year)
+{
+    return checker(table, decimal_year).run();
+}
+
 std::vector<finding> check_project(const airport_table& table)
 {
-    return checker(table).run();
+    return check_project(table, this_year());
+}
+
+std::vector<finding> check_airport(const airport_table& table, int slot, double decimal_year)
+{
+    return checker(table, decimal_year).run_one(slot);
 }
 
 std::vector<finding> check_airport(const airport_table& table, int slot)
 {
-    return checker(table).run_one(slot);
+    return check_airport(table, slot, this_year());
 }
 
 bool reciprocal_ends(const runway_entry& a, const runway_entry& b)

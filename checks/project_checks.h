@@ -22,23 +22,37 @@ struct finding {
     friend bool operator==(const finding&, const finding&) = default;
 };
 
-// The limits the rules measure against.
+// The limits the rules measure against, tuned on the ends of the open data.
 inline constexpr double farthest_setup_location_metres = 10000;
-inline constexpr double heading_number_tolerance = 30;
-inline constexpr double reciprocal_tolerance = 10;
+// A runway number against the magnetic heading; against the true heading
+// when the date lies outside the magnetic model's.
+inline constexpr double heading_number_tolerance = 20;
+inline constexpr double true_heading_number_tolerance = 30;
+// Beyond this latitude runways are numbered by true or grid north.
+inline constexpr double magnetic_numbering_latitude = 80;
+inline constexpr double reciprocal_tolerance = 3;
 inline constexpr double nearest_setup_locations_metres = 3;
+// Two ends at one point are one mistake when they point the same way.
+inline constexpr double same_way_degrees = 30;
 inline constexpr double nearest_airports_metres = 1000;
-inline constexpr double elevation_step_metres = 300;
+inline constexpr double nearest_heliports_metres = 100;
+inline constexpr double elevation_step_metres = 100;
 
 // Whether two setup locations are the two ends of one runway: numbers 18
 // apart, L opposite R, C opposite C, a plain end opposite a plain one.
 bool reciprocal_ends(const runway_entry& a, const runway_entry& b);
 
 // Every finding of the table, by airport slot, then runway slot, in the
-// order of the rules within each.
+// order of the rules within each; the magnetic variation of the date (a
+// decimal year), or of today.
+std::vector<finding> check_project(const airport_table& table, double decimal_year);
 std::vector<finding> check_project(const airport_table& table);
 // The findings of one airport slot in use (an empty list for a free one).
+std::vector<finding> check_airport(const airport_table& table, int slot, double decimal_year);
 std::vector<finding> check_airport(const airport_table& table, int slot);
+
+// Today as a decimal year, for the magnetic model.
+double this_year();
 
 // "error", "warning" or "note".
 const char* severity_name(zeb::severity s);

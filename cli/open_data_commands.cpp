@@ -32,6 +32,44 @@ struct data_command {
     std::vector<std::string> words;
 };
 
+// Reads one "--name VALUE" or "--name=VALUE" at args[i] into `c`; false
+// for an option these commands do not take or one without its value.
+bool read_option(const std::vector<std::string>& args, std::size_t& i, data_command& c)
+{
+    static const char* const names[] = {"--data", "--country", "--region", "--type", "--within"};
+    const std::string& word = args[i];
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    if (std::find(std::begin(names), std::end(names), name) == std::end(names))
+        return false;
+    std::string value;
+    if (equals != std::string::npos)
+        value = word.substr(equals + 1);
+    else if (i + 1 < args.size())
+        value = args[++i];
+    else
+        return false;
+    if (name == "--data")
+        c.data = value;
+    else
+        c.filters[name.substr(2)] = value;
+    return true;
+}
+
+// Whether the words and filters suit the command: find takes one text, or
+// none when a filter says what to list; import takes idents, or none when
+// a filter chooses them; compare takes neither.
+bool fits_command(const std::string& command, const data_command& c)
+{
+    if (c.data.empty())
+        return false;
+    if (command == "find")
+        return c.words.size() == 1 || (c.words.empty() && !c.filters.empty());
+    if (command == "import")
+        return !c.words.empty() || !c.filters.empty();
+    return c.words.empty() && c.filters.empty();
+}
+
 std::optional<data_command> parse_data_command(const std::vector<std::string>& args)
 {
     data_command c;
@@ -42,42 +80,18 @@ std::optional<data_command> parse_data_command(const std::vector<std::string>& a
         c.project = args[1];
         i = 2;
     }
-    static const char* const names[] = {"--data", "--country", "--region", "--type", "--within"};
     for (; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word == "--") {
             c.words.insert(c.words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
-        if (!word.starts_with("--")) {
+        if (!word.starts_with("--"))
             c.words.push_back(word);
-            continue;
-        }
-        const std::size_t equals = word.find('=');
-        const std::string name = word.substr(0, equals);
-        if (std::find(std::begin(names), std::end(names), name) == std::end(names))
+        else if (!read_option(args, i, c))
             return std::nullopt;
-        std::string value;
-        if (equals != std::string::npos)
-            value = word.substr(equals + 1);
-        else if (i + 1 < args.size())
-            value = args[++i];
-        else
-            return std::nullopt;
-        if (name == "--data")
-            c.data = value;
-        else
-            c.filters[name.substr(2)] = value;
     }
-    if (c.data.empty())
-        return std::nullopt;
-    // find takes one text, or none when a filter says what to list; import
-    // takes idents, or none when a filter chooses them.
-    if (args[0] == "find" && (c.words.size() > 1 || (c.words.empty() && c.filters.empty())))
-        return std::nullopt;
-    if (args[0] == "import" && c.words.empty() && c.filters.empty())
-        return std::nullopt;
-    if (args[0] == "compare" && (!c.words.empty() || !c.filters.empty()))
+    if (!fits_command(args[0], c))
         return std::nullopt;
     return c;
 }
@@ -102,6 +116,52 @@ std::unique_ptr<airport_data> read_open_data(const std::string& folder, std::ost
     }
 }
 
+// The types of "--type large,heliport"; nothing for a word of no type.
+std::optional<std::vector<std::string>> types_named(const std::string& value, std::ostream& err)
+{
+    std::vector<std::string> types;
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string type = airport_type_named(std::string_view(value).substr(start, comma - start));
+        if (type.empty()) {
+            err << "zebrune-cli: --type " << shown(value)
+                << ": the types are large, medium, small, heliport, seaplane, balloonport and closed\n";
+            return std::nullopt;
+        }
+        types.push_back(type);
+        start = comma + 1;
+    }
+    return types;
+}
+
+// "--within KM:IDENT" or "KM:POSITION" into the query; false, said on `err`,
+// when it cannot be read.
+bool read_within(const std::string& value, const airport_data& data, airport_query& query, std::ostream& err)
+{
+    const std::size_t colon = value.find(':');
+    const double km = colon == std::string::npos ? -1 : text_value(value.substr(0, colon));
+    const std::string place = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+    if (!(km > 0)) {
+        err << "zebrune-cli: --within " << shown(value) << ": write KM:IDENT or KM:LATITUDE,LONGITUDE\n";
+        return false;
+    }
+    query.within_metres = km * 1000;
+    if (const auto row = data.row_of(trim_blanks(place))) {
+        query.near = data.position_of(*row);
+        if (!query.near)
+            err << "zebrune-cli: --within: " << shown(place) << " has no position in the data\n";
+        return query.near.has_value();
+    }
+    const typed_position typed = read_typed_position(place);
+    if (!typed.position) {
+        err << "zebrune-cli: --within: " << shown(place) << " is neither an airport of the data nor a position ("
+            << typed.problem << ")\n";
+        return false;
+    }
+    query.near = typed.position;
+    return true;
+}
+
 // The query of the filters; nothing when one cannot be read, said on `err`.
 std::optional<airport_query> query_of(const data_command& c, const airport_data& data, std::ostream& err)
 {
@@ -110,40 +170,12 @@ std::optional<airport_query> query_of(const data_command& c, const airport_data&
         if (name == "country" || name == "region") {
             query.country = value;
         } else if (name == "type") {
-            for (std::size_t start = 0; start <= value.size();) {
-                const std::size_t comma = std::min(value.find(',', start), value.size());
-                const std::string type = airport_type_named(std::string_view(value).substr(start, comma - start));
-                if (type.empty()) {
-                    err << "zebrune-cli: --type " << shown(value)
-                        << ": the types are large, medium, small, heliport, seaplane, balloonport and closed\n";
-                    return std::nullopt;
-                }
-                query.types.push_back(type);
-                start = comma + 1;
-            }
-        } else if (name == "within") {
-            // KM:IDENT or KM:POSITION
-            const std::size_t colon = value.find(':');
-            const double km = colon == std::string::npos ? -1 : text_value(value.substr(0, colon));
-            const std::string place = colon == std::string::npos ? std::string() : value.substr(colon + 1);
-            if (!(km > 0)) {
-                err << "zebrune-cli: --within " << shown(value) << ": write KM:IDENT or KM:LATITUDE,LONGITUDE\n";
+            auto types = types_named(value, err);
+            if (!types)
                 return std::nullopt;
-            }
-            query.within_metres = km * 1000;
-            if (const auto row = data.row_of(trim_blanks(place))) {
-                query.near = data.position_of(*row);
-                if (!query.near) {
-                    err << "zebrune-cli: --within: " << shown(place) << " has no position in the data\n";
-                    return std::nullopt;
-                }
-            } else if (const typed_position typed = read_typed_position(place); typed.position) {
-                query.near = typed.position;
-            } else {
-                err << "zebrune-cli: --within: " << shown(place) << " is neither an airport of the data nor a position ("
-                    << typed.problem << ")\n";
-                return std::nullopt;
-            }
+            query.types = std::move(*types);
+        } else if (name == "within" && !read_within(value, data, query, err)) {
+            return std::nullopt;
         }
     }
     return query;
@@ -195,6 +227,17 @@ std::optional<std::vector<std::size_t>> rows_to_import(const data_command& c, co
     return chosen;
 }
 
+// "A01 ZZQA Lakeside Field: 3 setup locations; left out: ...; noted: ..."
+std::string import_line(int slot, const std::string& ident, const airport_data::import_result& result)
+{
+    std::string line = "A" + zero_padded(slot, 2) + " " + shown(ident) + " " + terminal_text(result.airport.description)
+        + ": " + std::to_string(result.setup_locations) + " setup location" + (result.setup_locations == 1 ? "" : "s");
+    for (const auto& [heading, items] : airport_data::sections(result))
+        for (std::size_t i = 0; i < items->size(); ++i)
+            line += (i == 0 ? "; " + ascii_lowered(heading) + ": " : ", ") + terminal_text((*items)[i]);
+    return line;
+}
+
 // Adds the airports to the free slots of the project file. An ident not
 // found, no airport at all, or a full table changes nothing; what does not
 // fit is named.
@@ -231,13 +274,7 @@ int import_airports(const data_command& c, const program_folders& folders, std::
             }
             const airport_data::import_result result = data.import(row);
             s.table.airport(slot) = result.airport;
-            std::string line = "A" + zero_padded(slot, 2) + " " + shown(ident) + " "
-                + terminal_text(result.airport.description) + ": " + std::to_string(result.setup_locations)
-                + " setup location" + (result.setup_locations == 1 ? "" : "s");
-            for (const auto& [heading, items] : airport_data::sections(result))
-                for (std::size_t i = 0; i < items->size(); ++i)
-                    line += (i == 0 ? "; " + ascii_lowered(heading) + ": " : ", ") + terminal_text((*items)[i]);
-            lines.push_back(line);
+            lines.push_back(import_line(slot, ident, result));
         }
         if (lines.empty()) {
             err << "zebrune-cli: the table is full (75 airports); nothing was changed\n";

@@ -56,6 +56,14 @@ double initial_bearing(const geo_position& from, const geo_position& to)
     return azimuth_from < 0 ? azimuth_from + 360.0 : azimuth_from;
 }
 
+geodesic_azimuths azimuths_between(const geo_position& from, const geo_position& to)
+{
+    geodesic_azimuths azimuths;
+    GeographicLib::Geodesic::WGS84().Inverse(from.latitude, from.longitude, to.latitude, to.longitude,
+                                             azimuths.at_start, azimuths.at_end);
+    return azimuths;
+}
+
 double heading_difference(double a, double b)
 {
     const double d = std::fmod(std::fabs(a - b), 360.0);

@@ -23,6 +23,13 @@ double distance_metres(const geo_position& a, const geo_position& b);
 // The initial bearing in degrees (0 to below 360) from one position to another.
 double initial_bearing(const geo_position& from, const geo_position& to);
 
+// The azimuths of the geodesic from one position to another, degrees: at
+// its start, and at its end (the direction it arrives in).
+struct geodesic_azimuths {
+    double at_start = 0, at_end = 0;
+};
+geodesic_azimuths azimuths_between(const geo_position& from, const geo_position& to);
+
 // The difference of two headings in degrees, from 0 to 180.
 double heading_difference(double a, double b);
 

@@ -59,7 +59,8 @@ magnetic_model::magnetic_model(const std::string& table_text)
     h_.assign(count - static_cast<std::size_t>(N + 1), 0);
     h_rate_.assign(h_.size(), 0);
     for (const row& r : rows) {
-        const auto k = static_cast<std::size_t>(r.m * N - r.m * (r.m - 1) / 2 + r.n);
+        const int index = r.m * N - r.m * (r.m - 1) / 2 + r.n;
+        const auto k = static_cast<std::size_t>(index);
         g_[k] = r.g;
         g_rate_[k] = r.g_rate;
         if (r.m > 0) {

@@ -339,27 +339,65 @@ std::vector<airport_data::listed> airport_data::find(std::string_view text, bool
     return find(query, limit);
 }
 
+namespace {
+
+struct search_match {
+    int rank, order;
+    double distance;
+    std::size_t row;
+};
+
+// The best first: the rank, then the nearest, or else the largest, then
+// the order of the file.
+bool better_match(const search_match& a, const search_match& b, bool by_distance)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
+    if (by_distance && a.distance != b.distance)
+        return a.distance < b.distance;
+    if (a.order != b.order)
+        return a.order < b.order;
+    return a.row < b.row;
+}
+
+}  // namespace
+
+std::vector<std::string_view> airport_data::countries_named(std::string_view text) const
+{
+    // By code, or by the start of the name.
+    std::vector<std::string_view> countries;
+    if (trim_blanks(text).empty())
+        return countries;
+    const std::string code = ascii_uppered(trim_blanks(text));
+    const std::string name = search_folded(trim_blanks(text));
+    for (const auto& [c, n] : country_names_)
+        if (c == code || search_folded(n).starts_with(name))
+            countries.push_back(c);
+    return countries;
+}
+
+airport_data::listed airport_data::listed_at(std::size_t i, double distance) const
+{
+    const std::string_view ident = field(airports_, i, col_.ident);
+    const auto country = country_names_.find(field(airports_, i, col_.country));
+    return {i,
+            std::string(ident),
+            std::string(field(airports_, i, col_.name)),
+            std::string(field(airports_, i, col_.municipality)),
+            country == country_names_.end() ? std::string() : std::string(country->second),
+            std::string(field(airports_, i, col_.type)),
+            static_cast<int>(rows_of(runways_of_, ident).size()),
+            distance};
+}
+
 std::vector<airport_data::listed> airport_data::find(const airport_query& query, std::size_t limit) const
 {
     const std::string wanted = search_folded(trim_blanks(query.text));
     std::vector<listed> found;
     if (wanted.find('\n') != std::string::npos || (wanted.empty() && !query.has_filter()))
         return found;
-    // The countries the query names: by code, or by the start of the name.
-    std::vector<std::string_view> countries;
-    if (!query.country.empty()) {
-        const std::string code = ascii_uppered(trim_blanks(query.country));
-        const std::string name = search_folded(trim_blanks(query.country));
-        for (const auto& [c, n] : country_names_)
-            if (c == code || search_folded(n).starts_with(name))
-                countries.push_back(c);
-    }
-    struct match {
-        int rank, order;
-        double distance;
-        std::size_t row;
-    };
-    std::vector<match> matches;
+    const std::vector<std::string_view> countries = countries_named(query.country);
+    std::vector<search_match> matches;
     auto consider = [&](std::size_t i, int rank) {
         double distance = -1;
         if (passes(i, query, countries, distance))
@@ -368,41 +406,22 @@ std::vector<airport_data::listed> airport_data::find(const airport_query& query,
     if (wanted.empty()) {
         for (std::size_t i = 0; i < airports_.row_count(); ++i)
             consider(i, 2);
-    } else {
-        std::size_t at = 0;
-        while ((at = search_text_.find(wanted, at)) != std::string::npos) {
-            // The airport whose line holds the match; the search goes on after its line.
-            const auto line = std::upper_bound(search_starts_.begin(), search_starts_.end(), at) - 1;
-            const std::size_t i = static_cast<std::size_t>(line - search_starts_.begin());
-            const std::size_t next = i + 1 < search_starts_.size() ? search_starts_[i + 1] : search_text_.size();
-            consider(i, rank_of(std::string_view(search_text_).substr(*line, next - 1 - *line), wanted));
-            at = next;
-        }
     }
-    // The best first: the rank, then the nearest, or else the largest, then
-    // the order of the file.
-    auto better = [&query](const match& a, const match& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (query.near && a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.row < b.row;
-    };
+    for (std::size_t at = 0; !wanted.empty() && (at = search_text_.find(wanted, at)) != std::string::npos;) {
+        // The airport whose line holds the match; the search goes on after its line.
+        const auto line = std::upper_bound(search_starts_.begin(), search_starts_.end(), at) - 1;
+        const std::size_t i = static_cast<std::size_t>(line - search_starts_.begin());
+        const std::size_t next = i + 1 < search_starts_.size() ? search_starts_[i + 1] : search_text_.size();
+        consider(i, rank_of(std::string_view(search_text_).substr(*line, next - 1 - *line), wanted));
+        at = next;
+    }
     const std::size_t shown = std::min(limit, matches.size());
-    std::partial_sort(matches.begin(), matches.begin() + static_cast<std::ptrdiff_t>(shown), matches.end(), better);
+    const bool by_distance = query.near.has_value();
+    std::partial_sort(matches.begin(), matches.begin() + static_cast<std::ptrdiff_t>(shown), matches.end(),
+                      [by_distance](const search_match& a, const search_match& b) { return better_match(a, b, by_distance); });
     found.reserve(shown);
-    for (std::size_t k = 0; k < shown; ++k) {
-        const std::size_t i = matches[k].row;
-        const std::string_view ident = field(airports_, i, col_.ident);
-        const auto country = country_names_.find(field(airports_, i, col_.country));
-        found.push_back({i, std::string(ident), std::string(field(airports_, i, col_.name)),
-                         std::string(field(airports_, i, col_.municipality)),
-                         country == country_names_.end() ? std::string() : std::string(country->second),
-                         std::string(field(airports_, i, col_.type)), static_cast<int>(rows_of(runways_of_, ident).size()),
-                         matches[k].distance});
-    }
+    for (std::size_t k = 0; k < shown; ++k)
+        found.push_back(listed_at(matches[k].row, matches[k].distance));
     return found;
 }
 
@@ -544,6 +563,38 @@ runway_end_fields airport_data::runway_end_at(std::size_t r, int end, std::vecto
             number_in(field(runways_, r, other.lon))};
 }
 
+namespace {
+
+bool without_data(const runway_end_fields& e)
+{
+    return e.ident.empty() && !e.latitude.is_given() && !e.longitude.is_given();
+}
+
+// What names a runway in a message: "09L/27R".
+std::string both_idents(const std::array<runway_end_fields, 2>& ends)
+{
+    const std::string both = ends[0].ident + (ends[0].ident.empty() || ends[1].ident.empty() ? "" : "/") + ends[1].ident;
+    return both.empty() ? "without idents" : both;
+}
+
+}  // namespace
+
+bool airport_data::runway_taken(std::size_t r, const std::array<runway_end_fields, 2>& ends,
+                                import_result& result) const
+{
+    if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1") {
+        result.left_out.push_back("runway " + both_idents(ends) + " (closed)");
+        return false;
+    }
+    if (without_data(ends[0]) && without_data(ends[1])) {
+        const std::string_view id = field(runways_, r, col_.rw_id);
+        result.left_out.push_back("a runway without end data (no ident, no position"
+                                  + (id.empty() ? std::string() : "; id " + std::string(id) + " of runways.csv") + ")");
+        return false;
+    }
+    return true;
+}
+
 void airport_data::import_runways(std::size_t row, import_result& result) const
 {
     airport_entry& a = result.airport;
@@ -551,31 +602,13 @@ void airport_data::import_runways(std::size_t row, import_result& result) const
     int elevations_taken = 0;
     const auto rows = rows_of(runways_of_, field(airports_, row, col_.ident));
     for (const auto& [key, r] : rows) {
-        const runway_end_fields ends[2] = {runway_end_at(r, 0, result.changed), runway_end_at(r, 1, result.changed)};
-        if (trim_blanks(field(runways_, r, col_.rw_closed)) == "1") {
-            const std::string both = ends[0].ident + (ends[0].ident.empty() || ends[1].ident.empty() ? "" : "/")
-                + ends[1].ident;
-            result.left_out.push_back("runway " + (both.empty() ? "without idents" : both) + " (closed)");
+        const std::array<runway_end_fields, 2> ends = {runway_end_at(r, 0, result.changed),
+                                                       runway_end_at(r, 1, result.changed)};
+        if (!runway_taken(r, ends, result))
             continue;
-        }
-        auto without_data = [](const runway_end_fields& e) {
-            return e.ident.empty() && !e.latitude.is_given() && !e.longitude.is_given();
-        };
-        if (without_data(ends[0]) && without_data(ends[1])) {
-            const std::string_view id = field(runways_, r, col_.rw_id);
-            result.left_out.push_back("a runway without end data (no ident, no position"
-                                      + (id.empty() ? std::string() : "; id " + std::string(id) + " of runways.csv")
-                                      + ")");
-            continue;
-        }
         for (const runway_end_fields& end : ends) {
-            if (!on_the_globe(end.latitude, end.longitude)) {
-                if (end.latitude.state == number_field::not_a_number || end.longitude.state == number_field::not_a_number)
-                    result.left_out.push_back("runway end " + end.ident + " (its position is not a number)");
-                else if (!end.ident.empty())
-                    result.left_out.push_back("runway end " + end.ident + " (no position)");
+            if (!placed(end, result))
                 continue;
-            }
             if (slot == runway_slots) {
                 result.left_out.push_back("runway end " + end.ident + " (more than 14 ends)");
                 continue;
@@ -594,6 +627,17 @@ void airport_data::import_runways(std::size_t row, import_result& result) const
     if (slot == 0 && !rows.empty())
         result.notes.push_back("no setup location: none of the " + std::to_string(rows.size()) + " runway"
                                + (rows.size() == 1 ? "" : "s") + " of the data gives an end that could be taken");
+}
+
+bool airport_data::placed(const runway_end_fields& end, import_result& result)
+{
+    if (on_the_globe(end.latitude, end.longitude))
+        return true;
+    if (end.latitude.state == number_field::not_a_number || end.longitude.state == number_field::not_a_number)
+        result.left_out.push_back("runway end " + end.ident + " (its position is not a number)");
+    else if (!end.ident.empty())
+        result.left_out.push_back("runway end " + end.ident + " (no position)");
+    return false;
 }
 
 airport_data::import_result airport_data::import(std::size_t row) const

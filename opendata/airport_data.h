@@ -117,12 +117,20 @@ private:
     bool passes(std::size_t row, const airport_query& query, const std::vector<std::string_view>& countries,
                 double& distance) const;
     bool has_runway_position(std::string_view ident) const;
+    // The codes of the countries a text names: by code, or by the start of the name.
+    std::vector<std::string_view> countries_named(std::string_view text) const;
+    listed listed_at(std::size_t row, double distance) const;
     // The stages of an import: names and codes, elevation and position,
     // ATIS, and the fields of one runway end (0 the low, 1 the high end).
     void import_names(std::size_t row, import_result& result) const;
     void import_place(std::size_t row, import_result& result) const;
     void import_atis(std::size_t row, import_result& result) const;
     void import_runways(std::size_t row, import_result& result) const;
+    // Whether a runway row gives ends to take: not closed, not empty; what
+    // it does not give is named in `result`.
+    bool runway_taken(std::size_t runway_row, const std::array<runway_end_fields, 2>& ends, import_result& result) const;
+    // Whether an end has a position; the reason it has none is named.
+    static bool placed(const runway_end_fields& end, import_result& result);
     runway_end_fields runway_end_at(std::size_t runway_row, int end, std::vector<std::string>& changed) const;
     static std::span<const std::pair<std::string_view, std::size_t>> rows_of(
         const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident);

@@ -6,6 +6,7 @@
 #include "model/runway_designator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zeb {
@@ -77,58 +78,82 @@ struct end_pair {
     int kept, now;  // runway slots
 };
 
-// The ends of the project and the data that are one end: those within
-// same_end_metres of each other nearest first, then those of one
-// designator; the others were removed or added.
-std::vector<end_pair> pair_ends(const airport_entry& kept, const airport_entry& now, std::vector<int>& removed,
-                                std::vector<int>& added)
-{
-    struct candidate {
-        double metres;
-        int kept, now;
-    };
-    std::vector<candidate> close;
-    for (int k = 1; k <= runway_slots; ++k)
-        for (int n = 1; n <= runway_slots; ++n)
-            if (kept.runway(k).used() && now.runway(n).used()) {
-                const double apart =
-                    distance_metres(position_of(kept.runway(k).latitude, kept.runway(k).longitude),
-                                    position_of(now.runway(n).latitude, now.runway(n).longitude));
-                if (apart <= same_end_metres)
+// Which setup locations of the project and of the data are paired so far.
+class end_pairing {
+public:
+    end_pairing(const airport_entry& kept, const airport_entry& now) : kept_(kept), now_(now) {}
+
+    // Ends within same_end_metres of each other, nearest first, then ends
+    // of one designator.
+    void pair_close_then_named()
+    {
+        struct candidate {
+            double metres;
+            int kept, now;
+        };
+        std::vector<candidate> close;
+        for (int k = 1; k <= runway_slots; ++k)
+            for (int n = 1; n <= runway_slots; ++n)
+                if (const double apart = apart_metres(k, n); apart <= same_end_metres)
                     close.push_back({apart, k, n});
-            }
-    std::stable_sort(close.begin(), close.end(), [](const candidate& a, const candidate& b) { return a.metres < b.metres; });
-    std::vector<end_pair> pairs;
-    std::vector<bool> kept_taken(runway_slots + 1, false);
-    std::vector<bool> now_taken(runway_slots + 1, false);
-    auto take = [&](int k, int n) {
-        pairs.push_back({k, n});
-        kept_taken[static_cast<std::size_t>(k)] = true;
-        now_taken[static_cast<std::size_t>(n)] = true;
-    };
-    for (const candidate& c : close)
-        if (!kept_taken[static_cast<std::size_t>(c.kept)] && !now_taken[static_cast<std::size_t>(c.now)])
-            take(c.kept, c.now);
-    for (int k = 1; k <= runway_slots; ++k)
-        for (int n = 1; n <= runway_slots && kept.runway(k).used() && !kept_taken[static_cast<std::size_t>(k)]; ++n)
-            if (now.runway(n).used() && !now_taken[static_cast<std::size_t>(n)]
-                && runway_designator(kept.runway(k)) == runway_designator(now.runway(n)))
-                take(k, n);
-    for (int k = 1; k <= runway_slots; ++k)
-        if (kept.runway(k).used() && !kept_taken[static_cast<std::size_t>(k)])
-            removed.push_back(k);
-    for (int n = 1; n <= runway_slots; ++n)
-        if (now.runway(n).used() && !now_taken[static_cast<std::size_t>(n)])
-            added.push_back(n);
-    std::sort(pairs.begin(), pairs.end(), [](const end_pair& a, const end_pair& b) { return a.kept < b.kept; });
-    return pairs;
-}
+        std::stable_sort(close.begin(), close.end(),
+                         [](const candidate& a, const candidate& b) { return a.metres < b.metres; });
+        for (const candidate& c : close)
+            take_if_free(c.kept, c.now);
+        for (int k = 1; k <= runway_slots; ++k)
+            for (int n = 1; n <= runway_slots; ++n)
+                if (kept_.runway(k).used() && now_.runway(n).used()
+                    && runway_designator(kept_.runway(k)) == runway_designator(now_.runway(n)))
+                    take_if_free(k, n);
+    }
+
+    std::vector<end_pair> pairs() const
+    {
+        std::vector<end_pair> sorted = pairs_;
+        std::sort(sorted.begin(), sorted.end(), [](const end_pair& a, const end_pair& b) { return a.kept < b.kept; });
+        return sorted;
+    }
+    // The ends in use of one side that found no pair.
+    std::vector<int> unpaired_kept() const { return unpaired(kept_, kept_taken_); }
+    std::vector<int> unpaired_now() const { return unpaired(now_, now_taken_); }
+
+private:
+    const airport_entry& kept_;
+    const airport_entry& now_;
+    std::vector<end_pair> pairs_;
+    std::array<bool, runway_slots + 1> kept_taken_{};
+    std::array<bool, runway_slots + 1> now_taken_{};
+
+    double apart_metres(int k, int n) const
+    {
+        if (!kept_.runway(k).used() || !now_.runway(n).used())
+            return same_end_metres + 1;
+        return distance_metres(position_of(kept_.runway(k).latitude, kept_.runway(k).longitude),
+                               position_of(now_.runway(n).latitude, now_.runway(n).longitude));
+    }
+    void take_if_free(int k, int n)
+    {
+        if (kept_taken_[static_cast<std::size_t>(k)] || now_taken_[static_cast<std::size_t>(n)])
+            return;
+        pairs_.push_back({k, n});
+        kept_taken_[static_cast<std::size_t>(k)] = true;
+        now_taken_[static_cast<std::size_t>(n)] = true;
+    }
+    static std::vector<int> unpaired(const airport_entry& a, const std::array<bool, runway_slots + 1>& taken)
+    {
+        std::vector<int> left;
+        for (int r = 1; r <= runway_slots; ++r)
+            if (a.runway(r).used() && !taken[static_cast<std::size_t>(r)])
+                left.push_back(r);
+        return left;
+    }
+};
 
 void compare_ends(const airport_entry& kept, const airport_entry& now, std::vector<std::string>& changes)
 {
-    std::vector<int> removed;
-    std::vector<int> added;
-    for (const end_pair& p : pair_ends(kept, now, removed, added)) {
+    end_pairing pairing(kept, now);
+    pairing.pair_close_then_named();
+    for (const end_pair& p : pairing.pairs()) {
         const runway_entry& k = kept.runway(p.kept);
         const runway_entry& n = now.runway(p.now);
         const std::string name = "setup location " + runway_designator(k);
@@ -140,9 +165,9 @@ void compare_ends(const airport_entry& kept, const airport_entry& now, std::vect
         if (const double turned = heading_difference(k.heading, n.heading); turned > turned_degrees)
             changes.push_back(name + " turned " + one_place(turned) + " degrees, now " + one_place(n.heading));
     }
-    for (const int k : removed)
+    for (const int k : pairing.unpaired_kept())
         changes.push_back("setup location " + runway_designator(kept.runway(k)) + " removed");
-    for (const int n : added)
+    for (const int n : pairing.unpaired_now())
         changes.push_back("setup location " + runway_designator(now.runway(n)) + " added");
 }
 

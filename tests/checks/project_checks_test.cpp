@@ -26,10 +26,13 @@ airport_table clean_project()
     return table;
 }
 
-std::vector<finding> of_rule(const airport_table& table, const std::string& rule)
+// The date the checks take the magnetic variation of.
+constexpr double mid_2026 = 2026.5;
+
+std::vector<finding> of_rule(const airport_table& table, const std::string& rule, double year = mid_2026)
 {
     std::vector<finding> found;
-    for (const finding& f : check_project(table))
+    for (const finding& f : check_project(table, year))
         if (f.rule == rule)
             found.push_back(f);
     return found;
@@ -73,14 +76,17 @@ TEST(ProjectChecks, EachRuleJustPastAndJustInsideItsLimit)
         {"no-runways", severity::warning, 1, 0,
          [](airport_table& t) { t.airport(1).runway(1) = {}; t.airport(1).runway(2) = {}; },
          [](airport_table& t) { t.airport(1).runway(2) = {}; }, "no setup location: Lakeside Field"},
-        {"heading-number", severity::warning, 1, 1, [](airport_table& t) { t.airport(1).runway(1).heading = 80.5; },
-         [](airport_table& t) { t.airport(1).runway(1).heading = 79.5; },
-         "runway 05 stands for 50 degrees, its heading is 80.5 (30.5 degrees apart, more than 30)"},
-        {"reciprocal-ends", severity::warning, 1, 1, [](airport_table& t) { t.airport(1).runway(2).heading = 240.5; },
-         [](airport_table& t) { t.airport(1).runway(2).heading = 239.5; },
-         "ends 05 and 23 (R02) are 10.5 degrees from opposite, more than 10"},
-        // 0.0930" of latitude are 2.87 m, 0.1010" are 3.12 m.
-        {"same-position", severity::warning, 1, 2,
+        // The variation there is 14.2 degrees west: 56.5 true is 70.7 magnetic.
+        {"heading-number", severity::warning, 1, 1, [](airport_table& t) { t.airport(1).runway(1).heading = 56.5; },
+         [](airport_table& t) { t.airport(1).runway(1).heading = 55.5; },
+         "runway 05 stands for 50 degrees magnetic, its heading is 70.7 magnetic (56.5 true, variation 14.2\xB0 W; "
+         "20.7 degrees apart, more than 20)"},
+        {"reciprocal-ends", severity::warning, 1, 1, [](airport_table& t) { t.airport(1).runway(2).heading = 233.5; },
+         [](airport_table& t) { t.airport(1).runway(2).heading = 232.5; },
+         "ends 05 and 23 (R02) are 3.5 degrees from opposite, more than 3"},
+        // 0.0930" of latitude are 2.87 m, 0.1010" are 3.12 m; the two ends
+        // point apart, so sharing a point is a note.
+        {"same-position", severity::note, 1, 2,
          [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d20m40.0930"; },
          [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d20m40.1010"; },
          "runway 23 is 2.87 m from R01, less than 3 m"},
@@ -90,9 +96,9 @@ TEST(ProjectChecks, EachRuleJustPastAndJustInsideItsLimit)
          "979 m from A01 (Lakeside Field), less than 1 km"},
         // The airport lies at 199 ft, 60.66 m.
         {"elevation-step", severity::warning, 1, 1,
-         [](airport_table& t) { t.airport(1).runway(1).elev_unit = "0"; t.airport(1).runway(1).elevation = 361; },
-         [](airport_table& t) { t.airport(1).runway(1).elev_unit = "0"; t.airport(1).runway(1).elevation = 360; },
-         "runway 05 lies 300 m above or below the airport, more than 300 m"},
+         [](airport_table& t) { t.airport(1).runway(1).elev_unit = "0"; t.airport(1).runway(1).elevation = 161; },
+         [](airport_table& t) { t.airport(1).runway(1).elev_unit = "0"; t.airport(1).runway(1).elevation = 160; },
+         "runway 05 lies 100 m above or below the airport, more than 100 m"},
         {"atis-range", severity::warning, 1, 0, [](airport_table& t) { t.airport(1).atis = "137.01"; },
          [](airport_table& t) { t.airport(1).atis = "137.00"; }, "ATIS 137.01 lies outside 118.00 to 137.00 MHz"},
         {"no-icao", severity::note, 1, 0, [](airport_table& t) { t.airport(1).icao_id = ""; },
@@ -135,6 +141,45 @@ TEST(ProjectChecks, AReferenceFarFromEverySetupLocationIsOneFinding)
     EXPECT_EQ(of_rule(table, "far-setup-location").size(), 1U);
 }
 
+TEST(ProjectChecks, TheTunedRulesOnTheirSpecialCases)
+{
+    // Near the pole runways are numbered by true or grid north: no finding.
+    airport_table polar = clean_project();
+    polar.airport(1).latitude = "N86d21m10.0000";
+    polar.airport(1).runway(1).latitude = "N86d20m40.0000";
+    polar.airport(1).runway(2).latitude = "N86d21m40.0000";
+    polar.airport(1).runway(1).heading = 140;
+    polar.airport(1).runway(2).heading = 320;
+    EXPECT_TRUE(of_rule(polar, "heading-number").empty());
+
+    // Outside the model's dates the number is held against the true heading, at 30 degrees.
+    airport_table late = clean_project();
+    late.airport(1).runway(1).heading = 80.5;
+    EXPECT_EQ(of_rule(late, "heading-number", 2031.0).at(0).message,
+              "runway 05 stands for 50 degrees, its heading is 80.5 (30.5 degrees apart, more than 30)");
+    late.airport(1).runway(1).heading = 79.5;
+    EXPECT_TRUE(of_rule(late, "heading-number", 2031.0).empty());
+
+    // Two ends at one point pointing the same way: a warning.
+    airport_table same_way = clean_project();
+    same_way.airport(1).runway(2) = same_way.airport(1).runway(1);
+    same_way.airport(1).runway(2).heading = 75;
+    same_way.airport(1).runway(2).runway_number = 8;
+    ASSERT_EQ(of_rule(same_way, "same-position").size(), 1U);
+    EXPECT_EQ(of_rule(same_way, "same-position")[0].severity, severity::warning);
+
+    // Heliports may stand 100 m apart; an airport beside one still counts 1 km.
+    airport_table heliports = clean_project();
+    heliports.airport(1).runway(1).runway_type = runway_types::helipad;
+    heliports.airport(1).runway(2) = {};
+    heliports.airport(2) = heliports.airport(1);
+    heliports.airport(2).icao_id = "ZZQB";
+    heliports.airport(2).latitude = "N46d21m13.3000";  // 102 m north
+    EXPECT_TRUE(of_rule(heliports, "duplicate-airport").empty());
+    heliports.airport(2).latitude = "N46d21m13.1000";  // 96 m
+    EXPECT_EQ(of_rule(heliports, "duplicate-airport").size(), 1U);
+}
+
 TEST(ProjectChecks, HelipadsHaveNoRunwayNumberRules)
 {
     airport_table table = clean_project();
@@ -152,7 +197,7 @@ TEST(ProjectChecks, LeftEndsFaceRightEnds)
     table.airport(1).runway(2).heading = 245;
     const std::vector<finding> found = of_rule(table, "reciprocal-ends");
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].message, "ends 05L and 23R (R02) are 15.0 degrees from opposite, more than 10");
+    EXPECT_EQ(found[0].message, "ends 05L and 23R (R02) are 15.0 degrees from opposite, more than 3");
     table.airport(1).runway(2).runway_type = "1";  // 05L and 23L are no pair
     EXPECT_TRUE(of_rule(table, "reciprocal-ends").empty());
 }

@@ -284,7 +284,7 @@ TEST(FileCommands, CheckProjectListsTheFindingsAndOpensTheRunway)
         EXPECT_EQ(heading->text(0), "warning");
         EXPECT_EQ(heading->text(1), "A01");
         EXPECT_EQ(heading->text(2), "R01");
-        EXPECT_TRUE(heading->text(4).startsWith("runway 05 stands for 50 degrees, its heading is 200"));
+        EXPECT_TRUE(heading->text(4).startsWith("runway 05 stands for 50 degrees magnetic, its heading is "));
         // A double click opens the airport editor, then the runway editor on that runway.
         f.tk.expect_modal([&](QDialog& airport) {
             EXPECT_EQ(airport.objectName(), "airport");
