@@ -9,6 +9,9 @@
 #include "base/field_rules.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "geo/magnetic_model.h"
+#include "model/runway_designator.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -595,11 +598,31 @@ bool airport_data::runway_taken(std::size_t r, const std::array<runway_end_field
     return true;
 }
 
-void airport_data::import_runways(std::size_t row, import_result& result) const
+namespace {
+
+// "31C (magnetic 322.4, runway 32)" for an end whose magnetic heading gives
+// another number, or nothing.
+std::optional<std::string> number_against_magnetic(const runway_entry& rw, double decimal_year)
+{
+    if (rw.runway_type.str() == runway_types::helipad)
+        return std::nullopt;
+    const geo_position here = position_of(rw.latitude, rw.longitude);
+    const magnetic_declination d = magnetic_model::wmm2025().declination(here.latitude, here.longitude, decimal_year);
+    const double magnetic = magnetic_heading(rw.heading, d.degrees);
+    if (!d.within_dates || std::fabs(here.latitude) > 80 || runway_number_of(magnetic) == rw.runway_number)
+        return std::nullopt;
+    return runway_designator(rw) + " (magnetic " + real_text(round_to(magnetic, 1)) + ", runway "
+        + zero_padded(runway_number_of(magnetic), 2) + ")";
+}
+
+}  // namespace
+
+void airport_data::import_runways(std::size_t row, double decimal_year, import_result& result) const
 {
     airport_entry& a = result.airport;
     int slot = 0;
     int elevations_taken = 0;
+    std::string renumbered;
     const auto rows = rows_of(runways_of_, field(airports_, row, col_.ident));
     for (const auto& [key, r] : rows) {
         const std::array<runway_end_fields, 2> ends = {runway_end_at(r, 0, result.changed),
@@ -615,11 +638,15 @@ void airport_data::import_runways(std::size_t row, import_result& result) const
             }
             if (const std::optional<runway_entry> location = setup_location(end, a.elevation, result.left_out, result.notes)) {
                 a.runway(++slot) = *location;
+                if (const auto mismatch = number_against_magnetic(*location, decimal_year))
+                    renumbered += (renumbered.empty() ? "" : ", ") + *mismatch;
                 elevations_taken += end.elevation.state == number_field::absent ? 1 : 0;
             }
         }
     }
     result.setup_locations = slot;
+    if (!renumbered.empty())
+        result.notes.push_back("numbers that the magnetic heading does not give: " + renumbered);
     if (elevations_taken == 1)
         result.notes.emplace_back("the end elevation of 1 end taken from the airport");
     else if (elevations_taken > 1)
@@ -642,6 +669,12 @@ bool airport_data::placed(const runway_end_fields& end, import_result& result)
 
 airport_data::import_result airport_data::import(std::size_t row) const
 {
+    const civil_day today = today_utc();
+    return import(row, decimal_year(today.year, today.month, today.day));
+}
+
+airport_data::import_result airport_data::import(std::size_t row, double decimal_year) const
+{
     import_result result;
     result.airport.in_use = "Y";
     import_names(row, result);
@@ -649,7 +682,7 @@ airport_data::import_result airport_data::import(std::size_t row) const
     import_atis(row, result);
     if (field(airports_, row, col_.type) == "closed_airport")
         result.notes.emplace_back("the airport is closed in the data");
-    import_runways(row, result);
+    import_runways(row, decimal_year, result);
     return result;
 }
 

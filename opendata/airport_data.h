@@ -89,8 +89,11 @@ public:
         const std::vector<std::string>* items;
     };
     static std::array<import_section, 3> sections(const import_result& result);
-    // The airport of a row with its runway ends as setup locations.
+    // The airport of a row with its runway ends as setup locations; ends
+    // whose number is not the one their magnetic heading gives on the date
+    // (a decimal year; today when none) are noted.
     import_result import(std::size_t row) const;
+    import_result import(std::size_t row, double decimal_year) const;
 
 private:
     csv_file airports_, runways_, frequencies_, countries_, regions_;
@@ -125,7 +128,7 @@ private:
     void import_names(std::size_t row, import_result& result) const;
     void import_place(std::size_t row, import_result& result) const;
     void import_atis(std::size_t row, import_result& result) const;
-    void import_runways(std::size_t row, import_result& result) const;
+    void import_runways(std::size_t row, double decimal_year, import_result& result) const;
     // Whether a runway row gives ends to take: not closed, not empty; what
     // it does not give is named in `result`.
     bool runway_taken(std::size_t runway_row, const std::array<runway_end_fields, 2>& ends, import_result& result) const;

@@ -114,7 +114,10 @@ TEST(AirportData, AnAirportWithItsRunwayEnds)
     EXPECT_EQ(result.left_out, (std::vector<std::string>{"ATIS 140.0 MHz is outside 118\x96" "137 MHz and was left out",
                                                          "runway 14/32 (closed)",
                                                          "the heading of runway end H1 (none given)"}));
-    EXPECT_EQ(result.notes, std::vector<std::string>{"the end elevation of 1 end taken from the airport"});
+    // The fixture numbers its runways by their true headings.
+    EXPECT_EQ(result.notes, (std::vector<std::string>{"numbers that the magnetic heading does not give: 05 (magnetic "
+                                                      "59.3, runway 06), 23 (magnetic 239.4, runway 24)",
+                                                      "the end elevation of 1 end taken from the airport"}));
 }
 
 TEST(AirportData, TheOtherCases)
@@ -187,14 +190,17 @@ TEST(AirportData, RealCasesAreTakenWholeAndEveryOmissionIsNamed)
     EXPECT_EQ(helicopters.airport.runway(2).runway_number, 27);
     EXPECT_EQ(helicopters.airport.runway(2).runway_type.str(), runway_types::right);
     EXPECT_TRUE(helicopters.left_out.empty());
-    EXPECT_EQ(helicopters.notes, std::vector<std::string>{"end elevations of 2 ends taken from the airport"});
+    // Numbered as if true north were magnetic: the message says which numbers the variation gives.
+    EXPECT_EQ(helicopters.notes, (std::vector<std::string>{"numbers that the magnetic heading does not give: 09L "
+                                                           "(magnetic 102.9, runway 10), 27R (magnetic 282.9, runway 28)",
+                                                           "end elevations of 2 ends taken from the airport"}));
 
     // A closed airport, and headings far off the line between the ends: the
     // geodesic bearing is taken and the difference named.
     const auto crooked = real_case("XOFF");
     ASSERT_EQ(crooked.setup_locations, 2);
     EXPECT_NEAR(crooked.airport.runway(1).heading, 43.0, 0.5);
-    ASSERT_EQ(crooked.notes.size(), 3U);
+    ASSERT_EQ(crooked.notes.size(), 4U);
     EXPECT_EQ(crooked.notes[0], "the airport is closed in the data");
     EXPECT_TRUE(crooked.notes[1].starts_with("runway end 05: the data's heading 57 is 14 degrees off")) << crooked.notes[1];
 
