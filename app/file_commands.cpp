@@ -206,7 +206,7 @@ void main_window::save_current_command()
 
 void main_window::check_project_command()
 {
-    check_window window(check_project(session_.table), this);
+    check_window window(check_project(session_.table, session_.magnetic_year), this);
     connect(&window, &check_window::open_wanted, this, [this](int airport, int runway) {
         if (!session_.table.airport(airport).used())
             return;
@@ -366,7 +366,7 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         warning_->setVisible(true);
     }
     // Errors of the checks are offered, never a block on the save.
-    const std::vector<finding> findings = check_project(session_.table);
+    const std::vector<finding> findings = check_project(session_.table, session_.magnetic_year);
     const auto errors = std::count_if(findings.begin(), findings.end(),
                                       [](const finding& f) { return f.severity == severity::error; });
     if (errors > 0

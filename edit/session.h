@@ -15,6 +15,9 @@
 
 namespace zeb {
 
+// Today as a decimal year.
+double today_as_year();
+
 class session {
 public:
     // Every file in one folder, as in a build tree.
@@ -45,6 +48,9 @@ public:
 
     zeb::settings settings;
     std::string last_file_title;
+    // The date (a decimal year) of the magnetic variation the windows show
+    // and check with: today, as the session starts.
+    double magnetic_year = today_as_year();
     program_folders folders;
 
     // Empties the whole table and its history; clears dirty and busy.

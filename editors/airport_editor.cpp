@@ -9,6 +9,7 @@
 #include "edit/session.h"
 #include "editors/airport_list.h"
 #include "editors/coordinate_frame.h"
+#include "editors/magnetic_texts.h"
 #include "editors/plan_view.h"
 #include "editors/runway_editor.h"
 #include "base/field_rules.h"
@@ -66,6 +67,9 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
     auto* side = new QVBoxLayout;
     position_ = new coordinate_frame(session_, tk_, "SSFrame1(0)", this);
     side->addWidget(position_);
+    variation_ = new QLabel(this);
+    variation_->setObjectName("magnetic_variation");
+    side->addWidget(variation_);
     const mode_options mode = make_mode_options(this, "SSFrame1(1)", "Add/Edit runway", "Erase runway",
                                                 [this](int m) { mode_clicked(m); });
     side->addWidget(mode.frame);
@@ -95,6 +99,7 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
         auto* plan_layout = new QVBoxLayout(plan_pane);
         plan_layout->setContentsMargins(0, 0, 0, 0);
         plan_ = new plan_view(plan_pane);
+        plan_->set_magnetic_year(session_.magnetic_year);
         plan_layout->addWidget(plan_, 1);
         auto* plan_bottom = new QHBoxLayout;
         plan_findings_ = new QLabel(plan_pane);
@@ -220,6 +225,7 @@ void airport_editor::show_plan()
 
 void airport_editor::show_plan_with(const std::optional<std::pair<std::string, std::string>>& edited)
 {
+    variation_->setText(variation_line(position_->latitude_text(), position_->longitude_text(), session_.magnetic_year));
     if (!plan_)
         return;
     airport_entry shown = session_.table.airport(session_.current_airport);
@@ -238,7 +244,7 @@ void airport_editor::show_plan_with(const std::optional<std::pair<std::string, s
     as_stored.latitude = latitude;
     as_stored.longitude = longitude;
     as_stored.in_use = "Y";
-    plan_->show_airport(shown, check_airport(*checked, session_.current_airport),
+    plan_->show_airport(shown, check_airport(*checked, session_.current_airport, session_.magnetic_year),
                         edited ? edited : std::make_optional(std::make_pair(latitude, longitude)));
 }
 

@@ -62,7 +62,8 @@ private:
     QTableWidget* grid_ = nullptr;
     plan_view* plan_ = nullptr;
     QLabel* plan_findings_ = nullptr;
-    QLabel* add_runway_status_ = nullptr;  // why "Add runway" is off, when it is
+    QLabel* add_runway_status_ = nullptr;
+    QLabel* variation_ = nullptr;  // the magnetic variation at the reference position  // why "Add runway" is off, when it is
 
     // Draws the airport on the plan again: its runways as stored, its
     // reference as the position fields hold it, or `edited` (a runway's

@@ -1,6 +1,7 @@
 #include "editors/plan_view.h"
 
 #include "checks/plan_labels.h"
+#include "editors/magnetic_texts.h"
 #include "toolkit/toolkit.h"
 #include "base/numbers.h"
 
@@ -114,6 +115,9 @@ void plan_view::add_end(const plan_end& end, const runway_entry& rw)
     dot->setPen(QPen(Qt::white, 1));
     const bool metres = rw.elev_unit.str() == elevation_units::metres;
     const double feet = metres ? rw.elevation / metres_per_foot : rw.elevation;
+    const QString magnetic = rw.runway_type.str() == runway_types::helipad
+        ? QString()
+        : magnetic_heading_line(rw.latitude.str(), rw.longitude.str(), rw.heading, magnetic_year_);
     marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4 %5 (%6 ft)\nHeading %7")
                            .arg(QString::fromStdString(runway_designator(rw)), from_cp1252(rw.latitude.str()),
                                 from_cp1252(rw.longitude.str()))
@@ -121,7 +125,7 @@ void plan_view::add_end(const plan_end& end, const runway_entry& rw)
                            .arg(metres ? "m" : "ft")
                            .arg(std::lround(feet))
                            .arg(from_cp1252(real_text(rw.heading)))
-                       + notes);
+                       + (magnetic.isEmpty() ? QString() : " true, " + magnetic) + notes);
     scene_->addItem(tagged(marker, plan_marker, end.slot));
     auto* label = new QGraphicsSimpleTextItem(QString::fromStdString(runway_designator(rw)));
     label->setPos(at);

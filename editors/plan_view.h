@@ -32,6 +32,8 @@ public:
     // position fields, drawn in another colour where it differs.
     void show_airport(const airport_entry& airport, const std::vector<finding>& findings,
                       const std::optional<std::pair<std::string, std::string>>& edited = std::nullopt);
+    // The date (a decimal year) of the magnetic headings in the tooltips.
+    void set_magnetic_year(double year) { magnetic_year_ = year; }
     // Fits the view to the airport's points.
     void fit();
 
@@ -58,6 +60,7 @@ private:
         double heading;  // of its arrow, degrees true
     };
     std::vector<end_label> labels_;
+    double magnetic_year_ = 0;
 
     int runway_at(const QPoint& where) const;
     void add_strip(const plan_geometry& plan, int from, int to);

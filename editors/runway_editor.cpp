@@ -7,6 +7,8 @@
 #include "toolkit/widget_helpers.h"
 #include "edit/session.h"
 #include "editors/coordinate_frame.h"
+#include "editors/magnetic_texts.h"
+#include "base/number_scanner.h"
 #include "base/field_rules.h"
 #include "base/numbers.h"
 
@@ -15,6 +17,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +52,10 @@ runway_editor::runway_editor(session& s, toolkit& tk, QWidget* parent)
     auto* form = new QFormLayout;
     unit_ = make_unit_list(this, "Unit2");
     dat_ = add_text_boxes(form, this, this, "dat", {"Elevation", "Heading", "Runway Id"}, 1, unit_);
+    // Under the heading: the magnetic heading and the number it gives.
+    magnetic_ = new QLabel(this);
+    magnetic_->setObjectName("magnetic_heading");
+    form->insertRow(2, QString(), magnetic_);
     type_ = new QComboBox(this);
     type_->setObjectName("Rtype");
     type_->addItems({"Normal", "Left", "Right", "Center", "Helipad"});
@@ -85,10 +92,23 @@ runway_editor::runway_editor(session& s, toolkit& tk, QWidget* parent)
     type_->setCurrentIndex(list_index(r.runway_type.str(), type_->count()));
     watch_typing(this, typed_);
     for (QLineEdit* edit : position_->findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::textChanged, this,
-                [this] { emit position_edited(position_->latitude_text(), position_->longitude_text()); });
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            emit position_edited(position_->latitude_text(), position_->longitude_text());
+            show_magnetic_heading();
+        });
+    connect(dat_[2], &QLineEdit::textChanged, this, &runway_editor::show_magnetic_heading);
+    show_magnetic_heading();
     position_->field(0, 0)->setFocus(Qt::OtherFocusReason);
     session_.busy = false;
+}
+
+void runway_editor::show_magnetic_heading()
+{
+    const std::string heading = to_cp1252(dat_[2]->text().trimmed());
+    const bool number = !heading.empty() && scan_number(heading, scan_rules{false, true}).end == heading.size();
+    magnetic_->setText(number ? magnetic_heading_line(position_->latitude_text(), position_->longitude_text(),
+                                                      text_value(heading), session_.magnetic_year)
+                              : QString());
 }
 
 void runway_editor::keyPressEvent(QKeyEvent* event)

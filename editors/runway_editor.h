@@ -8,6 +8,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace zeb {
@@ -26,6 +27,9 @@ public:
     // The coordinate checks of both rows; the verdict in result_flag.
     bool check();
 
+private:
+    void show_magnetic_heading();
+
 signals:
     // The runway slot was stored into the table.
     void stored(int slot);
@@ -43,6 +47,7 @@ private:
     toolkit& tk_;
     coordinate_frame* position_ = nullptr;
     std::vector<QLineEdit*> dat_;  // dat(1) to dat(3) at 1 to 3
+    QLabel* magnetic_ = nullptr;  // the magnetic heading of the typed heading
     QComboBox* unit_ = nullptr;
     QComboBox* type_ = nullptr;
 

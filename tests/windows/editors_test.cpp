@@ -683,5 +683,33 @@ TEST(WholeRoad, FromAnEmptyTableToTheScenery)
     EXPECT_NE(dump.str().find("NameEntry( AIRPORT 01 \"Lakeside Field\" )"), std::string::npos);
 }
 
+TEST(MagneticDisplays, TheVariationAtTheReferenceAndTheMagneticHeadingOfARunway)
+{
+    window_fixture f;
+    f.start();
+    f.s.magnetic_year = 2026.5;
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    edit_airport(f, 1, [&](QDialog& d) {
+        EXPECT_EQ(in<QLabel>(d, "magnetic_variation")->text(), "Magnetic variation 14.2\u00B0 W, WMM2025");
+        // It follows the typed position: 10 degrees of latitude further north.
+        type_into(d, "degrees(0)", "56");
+        EXPECT_EQ(in<QLabel>(d, "magnetic_variation")->text(), "Magnetic variation 17.8\u00B0 W, WMM2025");
+        type_into(d, "degrees(0)", "46");
+        f.tk.expect_modal([&](QDialog& runway) {
+            auto* magnetic = in<QLabel>(runway, "magnetic_heading");
+            type_into(runway, "dat(2)", "224.4");
+            EXPECT_EQ(magnetic->text(), "magnetic 238.6\u00B0, runway 24");
+            type_into(runway, "dat(2)", "355");
+            EXPECT_EQ(magnetic->text(), "magnetic 9.2\u00B0, runway 01");
+            type_into(runway, "dat(2)", "abc");
+            EXPECT_EQ(magnetic->text(), "");
+            runway.reject();
+        });
+        test::click_grid_row(in<QTableWidget>(d, "Grid1"), 1);
+        d.reject();
+    });
+}
+
 }  // namespace
 }  // namespace zeb

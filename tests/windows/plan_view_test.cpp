@@ -106,6 +106,10 @@ TEST(PlanView, DrawsTheReferenceTheEndsTheStripAndTheLabels)
         EXPECT_NEAR(line.length(), 2 * 926.26, 1.0);
         EXPECT_EQ(in<QLabel>(d, "plan_findings")->text(), "no findings");
         EXPECT_TRUE(markers[3]->toolTip().contains("N46d21m15.0000 W072d41m00.0000"));
+        // A runway's heading true and magnetic, with the number it gives; a helipad's true only.
+        EXPECT_TRUE(markers[0]->toolTip().contains("\nHeading 0 true, magnetic 14."));
+        EXPECT_TRUE(markers[0]->toolTip().contains("\u00B0, runway 01"));
+        EXPECT_FALSE(markers[3]->toolTip().contains("magnetic"));
 
         // A picture of the editor with its plan, kept beside the tests.
         d.resize(1000, 640);
