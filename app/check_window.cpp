@@ -4,8 +4,10 @@
 #include "base/numbers.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -24,47 +26,67 @@ QIcon icon_of(severity s, const QStyle* style)
     return {};
 }
 
+QString slot_text(char letter, int slot)
+{
+    return slot == 0 ? QString() : QString::fromStdString(letter + zero_padded(slot, 2));
+}
+
+QTreeWidgetItem* add_row(QTreeWidget* list, const QString& severity, int airport, int runway, const std::string& rule,
+                         const QString& message)
+{
+    auto* item = new QTreeWidgetItem(list);
+    item->setText(0, severity);
+    item->setText(1, slot_text('A', airport));
+    item->setText(2, slot_text('R', runway));
+    item->setText(3, QString::fromStdString(rule));
+    item->setText(4, message);
+    item->setToolTip(4, message);
+    item->setData(0, Qt::UserRole, airport);
+    item->setData(0, Qt::UserRole + 1, runway);
+    return item;
+}
+
+// Asks for the reason a finding is accepted; nothing when cancelled or left blank.
+std::optional<QString> ask_reason(toolkit& tk, QWidget* owner, const finding& f)
+{
+    QDialog dialog(owner);
+    dialog.setObjectName("accept_finding");
+    dialog.setWindowTitle("Accept finding");
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow(new QLabel(QString::fromStdString(f.rule) + ": " + from_cp1252(f.message), &dialog));
+    auto* reason = new QLineEdit(&dialog);
+    reason->setObjectName("accept_reason");
+    reason->setAccessibleName("Reason");
+    layout->addRow("Reason", reason);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("accept_ok");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addRow(buttons);
+    if (tk.show_modal(dialog) != QDialog::Accepted || reason->text().trimmed().isEmpty())
+        return std::nullopt;
+    return reason->text().trimmed();
+}
+
 }  // namespace
 
-check_window::check_window(const std::vector<finding>& findings, QWidget* parent) : QDialog(parent)
+check_window::check_window(toolkit& tk, std::function<judged_findings()> judged, QWidget* parent)
+    : QDialog(parent), tk_(tk), judged_(std::move(judged))
 {
     setObjectName("check");
     setWindowTitle("Check project");
     if (parent)
         setWindowIcon(parent->windowIcon());
     auto* layout = new QVBoxLayout(this);
-    int counts[3] = {0, 0, 0};
-    for (const finding& f : findings)
-        ++counts[static_cast<int>(f.severity)];
-    auto* summary = new QLabel(findings.empty() ? QString("No findings: the project passes every check.")
-                                                : QString("%1 errors, %2 warnings, %3 notes. Double-click a finding to "
-                                                          "open its airport.")
-                                                      .arg(counts[0])
-                                                      .arg(counts[1])
-                                                      .arg(counts[2]),
-                               this);
-    summary->setObjectName("check_summary");
-    layout->addWidget(summary);
+    summary_ = new QLabel(this);
+    summary_->setObjectName("check_summary");
+    layout->addWidget(summary_);
 
     list_ = new QTreeWidget(this);
     list_->setObjectName("check_list");
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({"Severity", "Airport", "Runway", "Rule", "Message"});
-    for (const finding& f : findings) {
-        auto* item = new QTreeWidgetItem(list_);
-        item->setIcon(0, icon_of(f.severity, style()));
-        item->setText(0, severity_name(f.severity));
-        item->setText(1, QString::fromStdString("A" + zero_padded(f.airport, 2)));
-        item->setText(2, f.runway == 0 ? QString() : QString::fromStdString("R" + zero_padded(f.runway, 2)));
-        item->setText(3, QString::fromStdString(f.rule));
-        item->setText(4, from_cp1252(f.message));
-        item->setToolTip(4, from_cp1252(f.message));
-        item->setData(0, Qt::UserRole, f.airport);
-        item->setData(0, Qt::UserRole + 1, f.runway);
-    }
-    for (int c = 0; c < 4; ++c)
-        list_->resizeColumnToContents(c);
     layout->addWidget(list_, 1);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const int airport = item->data(0, Qt::UserRole).toInt();
@@ -72,12 +94,73 @@ check_window::check_window(const std::vector<finding>& findings, QWidget* parent
         accept();
         emit open_wanted(airport, runway);
     });
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
+        accept_->setEnabled(list_->currentItem() && list_->indexOfTopLevelItem(list_->currentItem()) < static_cast<int>(open_.size()));
+    });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setObjectName("check_close");
+    accept_ = buttons->addButton("Accept...", QDialogButtonBox::ActionRole);
+    accept_->setObjectName("check_accept");
+    accept_->setAutoDefault(false);
+    connect(accept_, &QPushButton::clicked, this, &check_window::accept_current);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(820, 420);
+    refresh();
+}
+
+void check_window::refresh()
+{
+    const judged_findings judged = judged_();
+    open_ = judged.open;
+    list_->clear();
+    int counts[3] = {0, 0, 0};
+    for (const finding& f : judged.open) {
+        ++counts[static_cast<int>(f.severity)];
+        QTreeWidgetItem* item = add_row(list_, severity_name(f.severity), f.airport, f.runway, f.rule, from_cp1252(f.message));
+        item->setIcon(0, icon_of(f.severity, style()));
+    }
+    // Accepted findings and stale waivers after the open ones, greyed.
+    const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+    auto greyed = [&grey](QTreeWidgetItem* item) {
+        for (int c = 0; c < 5; ++c)
+            item->setForeground(c, grey);
+    };
+    for (const accepted_finding& a : judged.accepted)
+        greyed(add_row(list_, "accepted", a.found.airport, a.found.runway, a.found.rule,
+                       from_cp1252(a.found.message) + " (accepted: " + from_cp1252(a.reason) + ")"));
+    for (const waiver& w : judged.stale)
+        greyed(add_row(list_, "stale", w.airport, w.runway, w.rule,
+                       "no such finding any more; the waiver \"" + from_cp1252(w.reason) + "\" can go"));
+    for (int c = 0; c < 4; ++c)
+        list_->resizeColumnToContents(c);
+    QString text = judged.open.empty() ? QString("No findings: the project passes every check.")
+                                       : QString("%1 errors, %2 warnings, %3 notes. Double-click a finding to open its "
+                                                 "airport.")
+                                             .arg(counts[0])
+                                             .arg(counts[1])
+                                             .arg(counts[2]);
+    if (!judged.accepted.empty())
+        text += QString(" %1 accepted.").arg(judged.accepted.size());
+    if (!judged.stale.empty())
+        text += QString(" %1 stale waivers.").arg(judged.stale.size());
+    summary_->setText(text);
+    if (list_->topLevelItemCount() > 0)
+        list_->setCurrentItem(list_->topLevelItem(0));
+    accept_->setEnabled(!open_.empty());
+}
+
+void check_window::accept_current()
+{
+    const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
+    if (row < 0 || row >= static_cast<int>(open_.size()))
+        return;
+    const finding f = open_[static_cast<std::size_t>(row)];
+    if (const auto reason = ask_reason(tk_, this, f)) {
+        emit accept_wanted(f, to_cp1252(*reason));
+        refresh();
+    }
 }
 
 }  // namespace zeb

@@ -1,30 +1,49 @@
 #pragma once
-// "&Check project": the findings of the project checks in a modal list.
-// A double click on a finding asks for the editors on its airport (and
-// runway) through `open_wanted`.
+// "&Check project": the findings of the project checks in a modal list,
+// the accepted ones greyed with their reasons, and waivers whose finding is
+// gone. A double click on a finding asks for the editors on its airport
+// (and runway) through `open_wanted`; "Accept..." asks for a reason and
+// hands the finding on through `accept_wanted`.
 
-#include "checks/project_checks.h"
+#include "checks/waivers.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
+class QLabel;
+class QPushButton;
 class QTreeWidget;
 
 namespace zeb {
+
+class toolkit;
 
 class check_window : public QDialog {
     Q_OBJECT
 
 public:
-    check_window(const std::vector<finding>& findings, QWidget* parent);
+    // `judged` gives the findings as they stand; it is asked again after
+    // each finding accepted.
+    check_window(toolkit& tk, std::function<judged_findings()> judged, QWidget* parent);
 
 signals:
     // The user asked for the airport slot (and runway slot, 0 for none).
     void open_wanted(int airport, int runway);
+    // The user accepted a finding with a reason (Windows-1252).
+    void accept_wanted(const zeb::finding& found, const std::string& reason);
 
 private:
+    toolkit& tk_;
+    std::function<judged_findings()> judged_;
+    std::vector<finding> open_;  // by the list's rows, the open ones first
+    QLabel* summary_ = nullptr;
     QTreeWidget* list_ = nullptr;
+    QPushButton* accept_ = nullptr;
+
+    void refresh();
+    void accept_current();
 };
 
 }  // namespace zeb

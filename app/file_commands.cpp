@@ -101,6 +101,7 @@ void main_window::new_file()
     if (!may_drop_work("Start with a new airport"))
         return;
     clear_all();
+    session_.waivers.clear();
     current_title_.clear();
     current_path_.clear();
     refresh_title();
@@ -204,9 +205,26 @@ void main_window::save_current_command()
     save_as(current_title_, current_path_);
 }
 
+void main_window::keep_waivers(const fs::path& project)
+{
+    try {
+        write_waiver_file(project, session_.waivers);
+    } catch (const failure& f) {
+        statusBar()->showMessage("The accepted findings could not be kept: "
+                                 + from_cp1252(f.detail().empty() ? f.description() : f.detail()));
+    }
+}
+
 void main_window::check_project_command()
 {
-    check_window window(check_project(session_.table, session_.magnetic_year), this);
+    check_window window(
+        tk_, [this] { return judge(check_project(session_.table, session_.magnetic_year), session_.waivers); }, this);
+    connect(&window, &check_window::accept_wanted, this, [this](const finding& f, const std::string& reason) {
+        session_.waivers.push_back({f.rule, f.airport, f.runway, reason});
+        // Beside the project file; an untitled project keeps them until its first save.
+        if (!current_path_.isEmpty())
+            keep_waivers(to_path(current_path_));
+    });
     connect(&window, &check_window::open_wanted, this, [this](int airport, int runway) {
         if (!session_.table.airport(airport).used())
             return;
@@ -329,6 +347,13 @@ void main_window::load_airport(const std::string&, const fs::path& fileandpath)
     read_project_file(*loaded, fileandpath);
     clear_all();
     load_project(session_, *loaded);
+    try {
+        session_.waivers = read_waiver_file(fileandpath);
+    } catch (const failure& f) {
+        session_.waivers.clear();
+        statusBar()->showMessage("The accepted findings could not be read: "
+                                 + from_cp1252(f.detail().empty() ? f.description() : f.detail()));
+    }
     show_data();
     statusBar()->showMessage("Loaded " + QString::fromStdString(fileandpath.filename().string()) + ": " + table_counts());
 }
@@ -365,8 +390,12 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         warning_->setEnabled(true);
         warning_->setVisible(true);
     }
-    // Errors of the checks are offered, never a block on the save.
-    const std::vector<finding> findings = check_project(session_.table, session_.magnetic_year);
+    // Errors of the checks are offered, never a block on the save; accepted
+    // ones are not counted.
+    if (outcome.started)
+        keep_waivers(fileandpath);
+    const std::vector<finding> findings =
+        judge(check_project(session_.table, session_.magnetic_year), session_.waivers).open;
     const auto errors = std::count_if(findings.begin(), findings.end(),
                                       [](const finding& f) { return f.severity == severity::error; });
     if (errors > 0

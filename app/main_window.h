@@ -68,6 +68,8 @@ public:
     // Lists what the open data now gives differently for the project's
     // airports; each update accepted is one undoable step.
     void compare_command();
+    // Writes the accepted findings beside the project file.
+    void keep_waivers(const std::filesystem::path& project);
 
     // Replaces the table by a project file's content.
     void load_airport(const std::string& file_name, const std::filesystem::path& fileandpath);

@@ -3,6 +3,7 @@
 // windows share, the settings and the program's folders. The program makes
 // exactly one; every test makes its own.
 
+#include "checks/waivers.h"
 #include "edit/edit_history.h"
 #include "formats/settings_file.h"
 #include "model/airport_table.h"
@@ -51,6 +52,8 @@ public:
     // The date (a decimal year) of the magnetic variation the windows show
     // and check with: today, as the session starts.
     double magnetic_year = today_as_year();
+    // The findings the designer accepted, kept beside the project file.
+    std::vector<waiver> waivers;
     program_folders folders;
 
     // Empties the whole table and its history; clears dirty and busy.
