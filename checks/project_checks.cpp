@@ -101,9 +101,9 @@ private:
     double year_;
     std::vector<finding> found_;
 
-    void add(severity s, int a, int r, const char* rule, std::string message)
+    void add(severity s, int a, int r, const char* rule, std::string message, finding_figure figure = {})
     {
-        found_.push_back({s, a, r, rule, std::move(message)});
+        found_.emplace_back(s, a, r, rule, std::move(message), std::move(figure));
     }
 
     void airport(int a)
@@ -134,14 +134,16 @@ private:
             if (apart < nearest && !at_zero(here)) {
                 add(severity::warning, a, 0, "duplicate-airport",
                     fixed(apart, 0) + " m from " + slot_text('A', other) + " (" + o.description + "), less than "
-                        + distance_limit(nearest));
+                        + distance_limit(nearest),
+                    {apart, nearest, "m"});
                 break;
             }
         }
         if (const std::string_view atis = trim_blanks(ap.atis); !atis.empty() && !atis_range.holds(text_value(atis)))
             add(severity::warning, a, 0, "atis-range",
                 "ATIS " + std::string(atis) + " lies outside " + fixed(atis_range.lowest, 2) + " to "
-                    + fixed(atis_range.highest, 2) + " MHz");
+                    + fixed(atis_range.highest, 2) + " MHz",
+                {text_value(atis), atis_range.highest, "MHz"});
         if (icao.empty())
             add(severity::note, a, 0, "no-icao", "no ICAO ID");
         const bool reference_misplaced = reference_far_from_all(a, here);
@@ -174,7 +176,8 @@ private:
         add(severity::error, a, 0, "far-reference",
             "the airport's reference position is more than " + distance_limit(farthest_setup_location_metres)
                 + " from all " + std::to_string(placed) + " setup locations (the nearest " + fixed(nearest / 1000, 2)
-                + " km)");
+                + " km)",
+            {nearest, farthest_setup_location_metres, "m"});
         return true;
     }
 
@@ -193,7 +196,8 @@ private:
             if (off > true_heading_number_tolerance)
                 add(severity::warning, a, r, "heading-number",
                     stands_for + ", its heading is " + real_text(rw.heading) + " (" + fixed(off, 1)
-                        + " degrees apart, more than " + fixed(true_heading_number_tolerance, 0) + ")");
+                        + " degrees apart, more than " + fixed(true_heading_number_tolerance, 0) + ")",
+                    {off, true_heading_number_tolerance, "degrees"});
             return;
         }
         const double magnetic = magnetic_heading(rw.heading, d.degrees);
@@ -202,7 +206,8 @@ private:
             add(severity::warning, a, r, "heading-number",
                 stands_for + " magnetic, its heading is " + fixed(magnetic, 1) + " magnetic (" + real_text(rw.heading)
                     + " true, variation " + variation_text(d.degrees) + "; " + fixed(off, 1)
-                    + " degrees apart, more than " + fixed(heading_number_tolerance, 0) + ")");
+                    + " degrees apart, more than " + fixed(heading_number_tolerance, 0) + ")",
+                {off, heading_number_tolerance, "degrees"});
     }
 
     void runway(int a, int r, const geo_position& reference, bool reference_misplaced)
@@ -218,7 +223,8 @@ private:
                  !reference_misplaced && away > farthest_setup_location_metres)
             add(severity::error, a, r, "far-setup-location",
                 name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than "
-                    + distance_limit(farthest_setup_location_metres));
+                    + distance_limit(farthest_setup_location_metres),
+                {away, farthest_setup_location_metres, "m"});
         if (!is_helipad(rw))
             heading_number(a, r, here);
         for (int other = r + 1; other <= runway_slots; ++other) {
@@ -237,7 +243,8 @@ private:
             if (off > reciprocal_tolerance)
                 add(severity::warning, a, r, "reciprocal-ends",
                     "ends " + runway_designator(rw) + " and " + runway_designator(o) + " (" + slot_text('R', other) + ") are "
-                        + fixed(off, 1) + " degrees from opposite, more than " + fixed(reciprocal_tolerance, 0));
+                        + fixed(off, 1) + " degrees from opposite, more than " + fixed(reciprocal_tolerance, 0),
+                    {off, reciprocal_tolerance, "degrees"});
         }
         for (int other = 1; other < r; ++other) {
             const runway_entry& o = ap.runway(other);
@@ -250,7 +257,8 @@ private:
                 const bool same_way = heading_difference(rw.heading, o.heading) <= same_way_degrees;
                 add(same_way ? severity::warning : severity::note, a, r, "same-position",
                     name + " is " + fixed(apart, 2) + " m from " + slot_text('R', other) + ", less than "
-                        + distance_limit(nearest_setup_locations_metres));
+                        + distance_limit(nearest_setup_locations_metres),
+                    {apart, nearest_setup_locations_metres, "m"});
                 break;
             }
         }
@@ -258,7 +266,8 @@ private:
         if (step > elevation_step_metres)
             add(severity::warning, a, r, "elevation-step",
                 name + " lies " + fixed(step, 0) + " m above or below the airport, more than "
-                    + distance_limit(elevation_step_metres));
+                    + distance_limit(elevation_step_metres),
+                {step, elevation_step_metres, "m"});
     }
 };
 

@@ -7,19 +7,42 @@
 #include "model/runway_designator.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeb {
 
 enum class severity { error, warning, note };
 
+// What a rule measured against its limit, for reports: 12.3 against 3
+// degrees. A rule without a figure leaves the unit empty.
+struct finding_figure {
+    double measured = 0;
+    double limit = 0;
+    std::string unit;  // "m", "degrees", "MHz"
+};
+
 struct finding {
+    finding() = default;
+    finding(zeb::severity s, int airport_slot, int runway_slot, std::string rule_name, std::string text,
+            finding_figure measured = {})
+        : severity(s), airport(airport_slot), runway(runway_slot), rule(std::move(rule_name)), message(std::move(text)),
+          figure(std::move(measured))
+    {
+    }
+
     zeb::severity severity = severity::note;
     int airport = 0;  // the airport slot
     int runway = 0;   // the runway slot, 0 when the finding is the airport's
     std::string rule;
     std::string message;  // Windows-1252, like every text of the table
-    friend bool operator==(const finding&, const finding&) = default;
+    finding_figure figure;
+    // Two findings are one when they say the same; the figure is in the message.
+    friend bool operator==(const finding& a, const finding& b)
+    {
+        return a.severity == b.severity && a.airport == b.airport && a.runway == b.runway && a.rule == b.rule
+            && a.message == b.message;
+    }
 };
 
 // The limits the rules measure against, tuned on the ends of the open data.

@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/check_command.h"
 #include "cli/open_data_commands.h"
 #include "cli/terminal_output.h"
 #include "geo/magnetic_model.h"
@@ -37,7 +38,7 @@ constexpr const char* usage_text =
     "       zebrune-cli dat FILE.DAT\n"
     "       zebrune-cli build PROJECT.ZEB [--scenery DIR] [--credits TEXT]\n"
     "       (an option may be written --scenery=DIR; after -- a file name may start with -)\n"
-    "       zebrune-cli check PROJECT.ZEB\n"
+    "       zebrune-cli check PROJECT.ZEB [--all] [--format text|json]\n"
     "       zebrune-cli import PROJECT.ZEB --data DIR [FILTER]... [IDENT]...\n"
     "       zebrune-cli find --data DIR [FILTER]... [TEXT]\n"
     "       zebrune-cli compare PROJECT.ZEB --data DIR\n"
@@ -196,8 +197,13 @@ int run_cli(const std::vector<std::string>& args, const program_folders& folders
         {"project", {}},
         {"dat", {}},
         {"build", {"--scenery", "--credits"}},
-        {"check", {}},
     };
+    if (!args.empty() && args[0] == "check") {
+        const std::optional<int> status = run_check_command(args, folders, out, err);
+        if (!status)
+            err << usage_text;
+        return status.value_or(2);
+    }
     if (!args.empty() && args[0] == "variation")
         return magnetic_variation(args, out, err);
     if (is_open_data_command(args)) {
@@ -230,15 +236,6 @@ int run_cli(const std::vector<std::string>& args, const program_folders& folders
         return 1;
     if (line->command == "build")
         return build(s, *line, out, err);
-    if (line->command == "check") {
-        // One line per finding; an error makes the status 1.
-        bool any_error = false;
-        for (const finding& f : check_project(s.table)) {
-            out << terminal_text(finding_line(f)) << '\n';
-            any_error = any_error || f.severity == severity::error;
-        }
-        return any_error ? 1 : 0;
-    }
     if (line->command == "project") {
         out << project_file_text(s.table);
         return 0;

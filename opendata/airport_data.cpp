@@ -617,41 +617,46 @@ std::optional<std::string> number_against_magnetic(const runway_entry& rw, doubl
 
 }  // namespace
 
+void airport_data::take_ends(const std::array<runway_end_fields, 2>& ends, double decimal_year, ends_taken& taken,
+                             import_result& result)
+{
+    for (const runway_end_fields& end : ends) {
+        if (!placed(end, result))
+            continue;
+        if (taken.slot == runway_slots) {
+            result.left_out.push_back("runway end " + end.ident + " (more than 14 ends)");
+            continue;
+        }
+        const std::optional<runway_entry> location =
+            setup_location(end, result.airport.elevation, result.left_out, result.notes);
+        if (!location)
+            continue;
+        result.airport.runway(++taken.slot) = *location;
+        taken.elevations_from_airport += end.elevation.state == number_field::absent ? 1 : 0;
+        if (const auto mismatch = number_against_magnetic(*location, decimal_year))
+            taken.renumbered += (taken.renumbered.empty() ? "" : ", ") + *mismatch;
+    }
+}
+
 void airport_data::import_runways(std::size_t row, double decimal_year, import_result& result) const
 {
-    airport_entry& a = result.airport;
-    int slot = 0;
-    int elevations_taken = 0;
-    std::string renumbered;
+    ends_taken taken;
     const auto rows = rows_of(runways_of_, field(airports_, row, col_.ident));
     for (const auto& [key, r] : rows) {
         const std::array<runway_end_fields, 2> ends = {runway_end_at(r, 0, result.changed),
                                                        runway_end_at(r, 1, result.changed)};
-        if (!runway_taken(r, ends, result))
-            continue;
-        for (const runway_end_fields& end : ends) {
-            if (!placed(end, result))
-                continue;
-            if (slot == runway_slots) {
-                result.left_out.push_back("runway end " + end.ident + " (more than 14 ends)");
-                continue;
-            }
-            if (const std::optional<runway_entry> location = setup_location(end, a.elevation, result.left_out, result.notes)) {
-                a.runway(++slot) = *location;
-                if (const auto mismatch = number_against_magnetic(*location, decimal_year))
-                    renumbered += (renumbered.empty() ? "" : ", ") + *mismatch;
-                elevations_taken += end.elevation.state == number_field::absent ? 1 : 0;
-            }
-        }
+        if (runway_taken(r, ends, result))
+            take_ends(ends, decimal_year, taken, result);
     }
-    result.setup_locations = slot;
-    if (!renumbered.empty())
-        result.notes.push_back("numbers that the magnetic heading does not give: " + renumbered);
-    if (elevations_taken == 1)
+    result.setup_locations = taken.slot;
+    if (!taken.renumbered.empty())
+        result.notes.push_back("numbers that the magnetic heading does not give: " + taken.renumbered);
+    if (taken.elevations_from_airport == 1)
         result.notes.emplace_back("the end elevation of 1 end taken from the airport");
-    else if (elevations_taken > 1)
-        result.notes.push_back("end elevations of " + std::to_string(elevations_taken) + " ends taken from the airport");
-    if (slot == 0 && !rows.empty())
+    else if (taken.elevations_from_airport > 1)
+        result.notes.push_back("end elevations of " + std::to_string(taken.elevations_from_airport)
+                               + " ends taken from the airport");
+    if (taken.slot == 0 && !rows.empty())
         result.notes.push_back("no setup location: none of the " + std::to_string(rows.size()) + " runway"
                                + (rows.size() == 1 ? "" : "s") + " of the data gives an end that could be taken");
 }

@@ -134,6 +134,14 @@ private:
     bool runway_taken(std::size_t runway_row, const std::array<runway_end_fields, 2>& ends, import_result& result) const;
     // Whether an end has a position; the reason it has none is named.
     static bool placed(const runway_end_fields& end, import_result& result);
+    // What the ends of an airport's runways gave so far.
+    struct ends_taken {
+        int slot = 0;                     // the last runway slot filled
+        int elevations_from_airport = 0;  // ends that took the airport's elevation
+        std::string renumbered;           // ends numbered off their magnetic heading
+    };
+    static void take_ends(const std::array<runway_end_fields, 2>& ends, double decimal_year, ends_taken& taken,
+                          import_result& result);
     runway_end_fields runway_end_at(std::size_t runway_row, int end, std::vector<std::string>& changed) const;
     static std::span<const std::pair<std::string_view, std::size_t>> rows_of(
         const std::vector<std::pair<std::string_view, std::size_t>>& index, std::string_view ident);

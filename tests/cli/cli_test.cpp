@@ -452,5 +452,53 @@ TEST(Cli, VariationPrintsTheDeclinationAndWarnsOutsideTheModelsDates)
     EXPECT_EQ(run({"variation", "Zurich"}, folder.path()).status, 2);
 }
 
+TEST(Cli, CheckLeavesAcceptedFindingsOutOfTheStatusAndWritesJson)
+{
+    test::temp_folder folder;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    test::put_example_airport(table, 2);  // the same airport again: one error, one warning
+    const std::filesystem::path project = folder / "MYAPT.ZEB";
+    write_project_file(table, project);
+    folder.write("MYAPT.zebchecks", "duplicate-airport A02 R-- a copy for testing\r\nno-icao A01 R-- old\r\n");
+
+    const cli_result text = run({"check", project.string()}, folder.path());
+    EXPECT_EQ(text.status, 1);  // the error is still open
+    EXPECT_EQ(text.out, "error A02 -- duplicate-icao ICAO ID ZZQA is also that of A01\n"
+                        "accepted warning A02 -- duplicate-airport 0 m from A01 (Lakeside Field), less than 1 km (a copy "
+                        "for testing)\n"
+                        "stale waiver A01 -- no-icao: old\n");
+
+    const cli_result json = run({"check", project.string(), "--format", "json"}, folder.path());
+    EXPECT_EQ(json.out,
+              "{\n"
+              "  \"project\": \"MYAPT.ZEB\",\n"
+              "  \"magnetic_model\": \"WMM2025\",\n"
+              "  \"errors\": 1,\n"
+              "  \"warnings\": 0,\n"
+              "  \"notes\": 0,\n"
+              "  \"accepted\": 1,\n"
+              "  \"findings\": [\n"
+              "    {\"rule\": \"duplicate-icao\", \"severity\": \"error\", \"airport\": 2, \"icao\": \"ZZQA\", "
+              "\"setup_location\": null, \"designator\": null, \"message\": \"ICAO ID ZZQA is also that of A01\", "
+              "\"accepted\": false, \"reason\": null},\n"
+              "    {\"rule\": \"duplicate-airport\", \"severity\": \"warning\", \"airport\": 2, \"icao\": \"ZZQA\", "
+              "\"setup_location\": null, \"designator\": null, \"message\": \"0 m from A01 (Lakeside Field), less than 1 "
+              "km\", \"measured\": 0, \"limit\": 1000, \"unit\": \"m\", \"accepted\": true, \"reason\": \"a copy for "
+              "testing\"}\n"
+              "  ],\n"
+              "  \"stale_waivers\": [\n"
+              "    {\"rule\": \"no-icao\", \"airport\": 1, \"setup_location\": null, \"reason\": \"old\"}\n"
+              "  ]\n"
+              "}\n");
+
+    // With the error accepted too the status is 0, unless --all.
+    folder.write("MYAPT.zebchecks",
+                     "duplicate-airport A02 R-- a copy for testing\r\nduplicate-icao A02 R-- the same on purpose\r\n");
+    EXPECT_EQ(run({"check", project.string()}, folder.path()).status, 0);
+    EXPECT_EQ(run({"check", project.string(), "--all"}, folder.path()).status, 1);
+    EXPECT_EQ(run({"check", project.string(), "--format", "xml"}, folder.path()).status, 2);
+}
+
 }  // namespace
 }  // namespace zeb

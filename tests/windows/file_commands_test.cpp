@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -25,6 +27,9 @@ namespace fs = std::filesystem;
 namespace zeb {
 namespace {
 
+using test::click_in;
+using test::in;
+using test::type_into;
 using test::window_fixture;
 
 const QString unsaved = "Work has not been saved\r\nDo you want to continue?";
@@ -264,6 +269,54 @@ TEST(FileCommands, ChecksAreOfferedAfterASaveWithErrors)
         EXPECT_FALSE(f.s.dirty);  // saved all the same
         EXPECT_TRUE(fs::exists(f.folder / "MYAPT.ZEB"));
     }
+}
+
+TEST(FileCommands, AFindingAcceptedWithAReasonIsKeptBesideTheProjectAndNoLongerCounted)
+{
+    window_fixture f;
+    f.start();
+    airport_table table;
+    test::put_example_airport(table, 1);
+    test::put_example_airport(table, 2);  // the same airport twice: duplicate-icao and duplicate-airport
+    write_project_file(table, f.folder / "MYAPT.ZEB");
+    f.tk.expect_open(chosen(f.folder / "MYAPT.ZEB"));
+    f.trigger("&Load file");
+    f.tk.expect_modal([&](QDialog& d) {
+        auto* list = in<QTreeWidget>(d, "check_list");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(in<QLabel>(d, "check_summary")->text(),
+                  "1 errors, 1 warnings, 0 notes. Double-click a finding to open its airport.");
+        list->setCurrentItem(list->topLevelItem(1));  // the warning
+        f.tk.expect_modal([&](QDialog& ask) {
+            EXPECT_EQ(ask.objectName(), "accept_finding");
+            type_into(ask, "accept_reason", "two sides of one field");
+            click_in(ask, "accept_ok");
+        });
+        click_in(d, "check_accept");
+        EXPECT_EQ(in<QLabel>(d, "check_summary")->text(),
+                  "1 errors, 0 warnings, 0 notes. Double-click a finding to open its airport. 1 accepted.");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(1)->text(0), "accepted");
+        EXPECT_TRUE(list->topLevelItem(1)->text(4).endsWith("(accepted: two sides of one field)"));
+        // The accepted finding is greyed and cannot be accepted again.
+        EXPECT_NE(list->topLevelItem(1)->foreground(4), list->topLevelItem(0)->foreground(4));
+        list->setCurrentItem(list->topLevelItem(1));
+        EXPECT_FALSE(in<QPushButton>(d, "check_accept")->isEnabled());
+        d.reject();
+    });
+    f.trigger("&Check project");
+    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.zebchecks"), "duplicate-airport A02 R-- two sides of one field\r\n");
+    // The plan of the second airport counts the error only.
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(in<QLabel>(d, "plan_findings")->text(), "1 error, 0 warnings");
+        d.reject();
+    });
+    f.click_row(2);
+    // Loaded again, the project brings its accepted findings.
+    f.tk.expect_open(chosen(f.folder / "MYAPT.ZEB"));
+    f.trigger("&Load file");
+    ASSERT_EQ(f.s.waivers.size(), 1U);
+    EXPECT_EQ(f.s.waivers[0].reason, "two sides of one field");
 }
 
 TEST(FileCommands, CheckProjectListsTheFindingsAndOpensTheRunway)

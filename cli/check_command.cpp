@@ -1,0 +1,168 @@
+#include "cli/check_command.h"
+
+#include "cli/terminal_output.h"
+
+#include "base/cp1252.h"
+#include "base/failure.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "checks/project_checks.h"
+#include "checks/waivers.h"
+#include "edit/session.h"
+#include "geo/magnetic_model.h"
+#include "model/runway_designator.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+struct check_line {
+    std::string project;
+    bool all = false;
+    bool json = false;
+};
+
+std::optional<check_line> parse_check(const std::vector<std::string>& args)
+{
+    check_line c;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        std::string format;
+        if (word == "--all")
+            c.all = true;
+        else if (word == "--format" && i + 1 < args.size())
+            format = args[++i];
+        else if (word.starts_with("--format="))
+            format = word.substr(9);
+        else if (!word.starts_with("--") && c.project.empty())
+            c.project = word;
+        else
+            return std::nullopt;
+        if (!format.empty() && format != "text" && format != "json")
+            return std::nullopt;
+        c.json = c.json || format == "json";
+    }
+    if (c.project.empty())
+        return std::nullopt;
+    return c;
+}
+
+// A JSON string of a text of the table (Windows-1252).
+std::string json_text(const std::string& cp1252)
+{
+    std::string out = "\"";
+    for (const char c : cp1252_to_utf8(cp1252)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+std::string json_finding(const airport_table& table, const finding& f, const std::string* reason)
+{
+    const airport_entry& a = table.airport(f.airport);
+    std::string out = "    {\"rule\": " + json_text(f.rule) + ", \"severity\": " + json_text(severity_name(f.severity))
+        + ", \"airport\": " + std::to_string(f.airport) + ", \"icao\": " + json_text(std::string(trim_blanks(a.icao_id.str())))
+        + ", \"setup_location\": " + (f.runway == 0 ? std::string("null") : std::to_string(f.runway))
+        + ", \"designator\": " + (f.runway == 0 ? std::string("null") : json_text(runway_designator(a.runway(f.runway))))
+        + ", \"message\": " + json_text(f.message);
+    if (!f.figure.unit.empty())
+        out += ", \"measured\": " + json_number(f.figure.measured) + ", \"limit\": " + json_number(f.figure.limit)
+            + ", \"unit\": " + json_text(f.figure.unit);
+    out += std::string(", \"accepted\": ") + (reason ? "true" : "false")
+        + ", \"reason\": " + (reason ? json_text(*reason) : std::string("null")) + "}";
+    return out;
+}
+
+void write_json(const airport_table& table, const check_line& c, const judged_findings& judged, std::ostream& out)
+{
+    int counts[3] = {0, 0, 0};
+    for (const finding& f : judged.open)
+        ++counts[static_cast<int>(f.severity)];
+    out << "{\n  \"project\": " << json_text(utf8_to_cp1252(fs::path(c.project).filename().string()))
+        << ",\n  \"magnetic_model\": " << json_text(magnetic_model::wmm2025().name()) << ",\n  \"errors\": " << counts[0]
+        << ",\n  \"warnings\": " << counts[1] << ",\n  \"notes\": " << counts[2] << ",\n  \"accepted\": "
+        << judged.accepted.size() << ",\n  \"findings\": [";
+    const char* separator = "\n";
+    for (const finding& f : judged.open) {
+        out << separator << json_finding(table, f, nullptr);
+        separator = ",\n";
+    }
+    for (const accepted_finding& a : judged.accepted) {
+        out << separator << json_finding(table, a.found, &a.reason);
+        separator = ",\n";
+    }
+    out << (judged.open.empty() && judged.accepted.empty() ? "]" : "\n  ]") << ",\n  \"stale_waivers\": [";
+    separator = "\n";
+    for (const waiver& w : judged.stale) {
+        out << separator << "    {\"rule\": " << json_text(w.rule) << ", \"airport\": " << w.airport
+            << ", \"setup_location\": " << (w.runway == 0 ? std::string("null") : std::to_string(w.runway))
+            << ", \"reason\": " << json_text(w.reason) << "}";
+        separator = ",\n";
+    }
+    out << (judged.stale.empty() ? "]" : "\n  ]") << "\n}\n";
+}
+
+void write_text(const judged_findings& judged, std::ostream& out)
+{
+    for (const finding& f : judged.open)
+        out << terminal_text(finding_line(f)) << '\n';
+    for (const accepted_finding& a : judged.accepted)
+        out << "accepted " << terminal_text(finding_line(a.found)) << " (" << terminal_text(a.reason) << ")\n";
+    for (const waiver& w : judged.stale)
+        out << "stale waiver A" << zero_padded(w.airport, 2) << " " << (w.runway == 0 ? "--" : "R" + zero_padded(w.runway, 2))
+            << " " << w.rule << ": " << terminal_text(w.reason) << '\n';
+}
+
+}  // namespace
+
+std::optional<int> run_check_command(const std::vector<std::string>& args, const program_folders& folders,
+                                     std::ostream& out, std::ostream& err)
+{
+    const std::optional<check_line> c = parse_check(args);
+    if (!c)
+        return std::nullopt;
+    session s(folders);
+    if (!load_project(s, c->project, err))
+        return 1;
+    std::vector<waiver> waivers;
+    try {
+        waivers = read_waiver_file(fs::path(c->project));
+    } catch (const failure& f) {
+        err << terminal_text(report_error_text(f)) << '\n';
+        return 1;
+    }
+    const judged_findings judged = judge(check_project(s.table), waivers);
+    if (c->json)
+        write_json(s.table, *c, judged, out);
+    else
+        write_text(judged, out);
+    bool error = false;
+    for (const finding& f : judged.open)
+        error = error || f.severity == severity::error;
+    for (const accepted_finding& a : judged.accepted)
+        error = error || (c->all && a.found.severity == severity::error);
+    return error ? 1 : 0;
+}
+
+}  // namespace zeb
