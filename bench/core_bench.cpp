@@ -104,8 +104,17 @@ int main(int argc, char** argv)
                                  each([&] { durable_plain_write(folder / "plain.src", source_bytes); }))
         ->Unit(benchmark::kMicrosecond);
 
-    benchmark::RegisterBenchmark("check_project_full_table", each([&] {
-                                     benchmark::DoNotOptimize(zeb::check_project(s.table));
+    const zeb::airport_table realistic = zeb::bench::realistic_table();
+    zeb::write_project_file(realistic, folder / "REAL.ZEB");
+    std::printf("the realistic table gives %zu findings\n", zeb::check_project(realistic, 2026.5).size());
+    benchmark::RegisterBenchmark("check_project_realistic_table", each([&] {
+                                     benchmark::DoNotOptimize(zeb::check_project(realistic, 2026.5));
+                                 }))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("read_project_realistic_table", each([&] {
+                                     zeb::airport_table table;
+                                     zeb::read_project_file(table, folder / "REAL.ZEB");
+                                     benchmark::DoNotOptimize(table);
                                  }))
         ->Unit(benchmark::kMicrosecond);
 
@@ -116,9 +125,13 @@ int main(int argc, char** argv)
          {"read_project_file", "plain_read_lines", 3},
          {"write_scasm_source", "durable_plain_write_source", 3}},
         [](const zeb::bench::collecting_reporter& r) {
-            if (const auto checks = r.seconds.find("check_project_full_table"); checks != r.seconds.end())
-                std::printf("the checks of a full table take %.2f ms (target under 5 ms: %s)\n", checks->second * 1e3,
-                            checks->second < 0.005 ? "met" : "NOT MET");
+            if (const auto checks = r.seconds.find("check_project_realistic_table"); checks != r.seconds.end())
+                std::printf("the checks of 75 different airports with the magnetic model take %.2f ms (target under "
+                            "3 ms: %s), beside %.2f ms to load the project\n",
+                            checks->second * 1e3, checks->second < 0.003 ? "met" : "NOT MET",
+                            r.seconds.count("read_project_realistic_table") != 0
+                                ? r.seconds.at("read_project_realistic_table") * 1e3
+                                : 0.0);
         });
     fs::remove_all(folder);
     return status;

@@ -47,6 +47,14 @@ bool at_zero(const geo_position& p)
     return p.latitude == 0 && p.longitude == 0;
 }
 
+// Whether two positions are surely farther apart than `metres`, by their
+// latitudes alone (a degree of latitude is at least 110.5 km): a cheap
+// bound before the geodesic.
+bool surely_farther(const geo_position& a, const geo_position& b, double metres)
+{
+    return std::fabs(a.latitude - b.latitude) * 110500.0 > metres;
+}
+
 std::string upper_trimmed(std::string_view text)
 {
     return ascii_uppered(trim_blanks(text));
@@ -127,7 +135,10 @@ private:
             const airport_entry& o = table_.airport(other);
             if (!o.used())
                 continue;
-            const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
+            const geo_position there = position_of(o.latitude, o.longitude);
+            if (surely_farther(here, there, nearest_airports_metres))
+                continue;
+            const double apart = distance_metres(here, there);
             // Rooftop heliports of one city stand close together.
             const double nearest = only_helipads(ap) || only_helipads(o) ? nearest_heliports_metres
                                                                           : nearest_airports_metres;
@@ -250,7 +261,10 @@ private:
             const runway_entry& o = ap.runway(other);
             if (!o.used())
                 continue;
-            const double apart = distance_metres(here, position_of(o.latitude, o.longitude));
+            const geo_position there = position_of(o.latitude, o.longitude);
+            if (surely_farther(here, there, nearest_setup_locations_metres))
+                continue;
+            const double apart = distance_metres(here, there);
             if (apart < nearest_setup_locations_metres) {
                 // Ends of different runways may share a point; pointing the
                 // same way, one of them is a mistake.

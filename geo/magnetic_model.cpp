@@ -68,6 +68,8 @@ magnetic_model::magnetic_model(const std::string& table_text)
             h_rate_[k - static_cast<std::size_t>(N + 1)] = r.h_rate;
         }
     }
+    field_ = std::make_unique<GeographicLib::SphericalHarmonic1>(g_, h_, degree_, g_rate_, h_rate_, degree_,
+                                                                 model_radius, GeographicLib::SphericalHarmonic1::SCHMIDT);
 }
 
 const magnetic_model& magnetic_model::wmm2025()
@@ -76,11 +78,12 @@ const magnetic_model& magnetic_model::wmm2025()
     return model;
 }
 
+magnetic_model::~magnetic_model() = default;
+
 magnetic_declination magnetic_model::declination(double latitude, double longitude, double decimal_year,
                                                  double height) const
 {
-    const GeographicLib::SphericalHarmonic1 field(g_, h_, degree_, g_rate_, h_rate_, degree_, model_radius,
-                                                  GeographicLib::SphericalHarmonic1::SCHMIDT);
+    const GeographicLib::SphericalHarmonic1& field = *field_;
     const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
     double x = 0, y = 0, z = 0;
     std::vector<double> rotation(9);

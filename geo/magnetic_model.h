@@ -5,8 +5,13 @@
 // program), evaluated with GeographicLib. Runway numbers are magnetic
 // bearings; the simulator's headings are true.
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace GeographicLib {
+class SphericalHarmonic1;
+}
 
 namespace zeb {
 
@@ -32,6 +37,10 @@ public:
     // Reads a table in the published text layout ("n m g h g-dot h-dot" lines
     // after a header of the epoch and the name). Throws std::runtime_error.
     explicit magnetic_model(const std::string& table_text);
+    ~magnetic_model();
+    // The expansion refers to the coefficients it was made of.
+    magnetic_model(const magnetic_model&) = delete;
+    magnetic_model& operator=(const magnetic_model&) = delete;
 
 private:
     std::string name_;
@@ -39,6 +48,7 @@ private:
     int degree_ = 0;
     // Schmidt semi-normalised coefficients in GeographicLib's column order.
     std::vector<double> g_, h_, g_rate_, h_rate_;
+    std::unique_ptr<GeographicLib::SphericalHarmonic1> field_;  // made once, of the vectors above
 };
 
 // The decimal year of a calendar date.
