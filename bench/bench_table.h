@@ -43,10 +43,10 @@ inline airport_table full_table()
 }
 
 // A table as real projects hold it: 75 different airports spread over the
-// globe, each with 1 to 7 runways whose two ends face each other along the
-// geodesic and carry the number their magnetic heading gives, so that the
-// checks meet every kind of end and few findings.
-inline airport_table realistic_table(double decimal_year = 2026.5)
+// globe, each with 1 to 7 runways (or `runways` each) whose two ends face
+// each other along the geodesic and carry the number their magnetic heading
+// gives, so that the checks meet every kind of end and no finding.
+inline airport_table realistic_table(double decimal_year = 2026.5, int runways_each = 0)
 {
     airport_table table;
     const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
@@ -61,7 +61,7 @@ inline airport_table realistic_table(double decimal_year = 2026.5)
         a.latitude = position_text(latitude, true);
         a.longitude = position_text(longitude, false);
         a.in_use = "Y";
-        const int runways = 1 + i % 7;
+        const int runways = runways_each > 0 ? runways_each : 1 + i % 7;
         for (int k = 0; k < runways; ++k) {
             // Each runway 2.5 km long, through a point 400 m further out than the last.
             const double heading = std::fmod(17.0 * i + 53.0 * k, 180.0);

@@ -135,7 +135,8 @@ int main(int argc, char** argv)
     toolkit.save_path = QString::fromStdString((folder / "FULL.ZEB").string());
     zeb::main_window window(session, toolkit);
     session.settings.scenery_folder = (folder / "scenery").string();
-    session.table = zeb::bench::full_table();
+    // Airports the checks pass, so that the save asks nothing and runs to its end.
+    session.table = zeb::bench::realistic_table(session.magnetic_year, zeb::runway_slots / 2);
     QAction* save = window.findChild<QAction*>("&Save file");
     benchmark::RegisterBenchmark("full_save_75x14", [&](benchmark::State& state) {
         for (auto _ : state)
