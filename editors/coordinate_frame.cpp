@@ -7,8 +7,13 @@
 #include "edit/session.h"
 #include "geo/field_checks.h"
 #include "formats/dat_reader.h"
+#include "geo/typed_position.h"
 
+#include <algorithm>
+
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -161,12 +166,41 @@ void coordinate_frame::focus_next(int kind, int row)
         field(0, 0)->setFocus(Qt::TabFocusReason);
 }
 
+bool coordinate_frame::paste_position(const QString& text)
+{
+    // Digits alone belong to the field they are pasted into.
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    const typed_position read = read_typed_position(trimmed.toStdString());
+    if (!read.position) {
+        tell_status(this, "The pasted text is no position: " + QString::fromStdString(read.problem) + ".");
+        return true;
+    }
+    const position_rows rows = fields_from_degrees(read.position->latitude, read.position->longitude);
+    ns_->setCurrentIndex(rows.latitude.hemisphere);
+    ew_->setCurrentIndex(rows.longitude.hemisphere);
+    const position_row* both[] = {&rows.latitude, &rows.longitude};
+    for (int row = 0; row < 2; ++row) {
+        field(0, row)->setText(from_cp1252(both[row]->degrees));
+        field(1, row)->setText(from_cp1252(both[row]->minutes));
+        field(2, row)->setText(from_cp1252(both[row]->seconds));
+        field(3, row)->setText(from_cp1252(both[row]->decim));
+    }
+    if (check_all())
+        tell_status(this, "Pasted the position " + from_cp1252(latitude_text()) + " " + from_cp1252(longitude_text()));
+    return true;
+}
+
 bool coordinate_frame::eventFilter(QObject* watched, QEvent* event)
 {
     for (int kind = 0; kind < 4; ++kind) {
         for (int row = 0; row < 2; ++row) {
             if (watched != field(kind, row))
                 continue;
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)
+                && paste_position(QGuiApplication::clipboard()->text()))
+                return true;
             switch (classify_box_event(event, session_.busy)) {
             case box_event::enter:
                 if (check_field(kind, row))

@@ -42,6 +42,13 @@ public:
 
     QLineEdit* field(int kind, int row) const { return fields_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(row)]; }
 
+    // A position pasted into any field, in the forms maps and charts give
+    // ("45.5012, -73.0021", "45 30.072N 073 00.126W"...): fills all eight
+    // fields, runs their checks and says so in the status bar. Text that is
+    // no position changes nothing and says why; a plain number is left to
+    // the field. Whether the text was taken (as a position or not).
+    bool paste_position(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

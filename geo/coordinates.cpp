@@ -82,4 +82,15 @@ std::string decimal_to_dms(double value, std::string_view axis)
         + ":" + zero_padded(sec, 2) + "." + zero_padded(dec, 4);
 }
 
+position_rows fields_from_degrees(double latitude, double longitude)
+{
+    // The colon form with the letters of the stored texts: N45d30m04.3200.
+    auto stored = [](std::string text, std::size_t d) {
+        text[d] = 'd';
+        text[d + 3] = 'm';
+        return text;
+    };
+    return fields_from_position(stored(decimal_to_dms(latitude, "SN"), 3), stored(decimal_to_dms(longitude, "EW"), 4));
+}
+
 }  // namespace zeb

@@ -33,6 +33,9 @@ std::string longitude_from_fields(const position_row& row);
 // position without trimming or checking.
 position_rows fields_from_position(std::string_view latitude, std::string_view longitude);
 
+// Decimal degrees as the fields of both rows, rounded as the fields are.
+position_rows fields_from_degrees(double latitude, double longitude);
+
 // Decimal degrees (negative south or west) as the colon form text;
 // `axis` is "SN" for a latitude, anything else for a longitude.
 std::string decimal_to_dms(double value, std::string_view axis);

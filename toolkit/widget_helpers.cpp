@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -240,6 +242,15 @@ QComboBox* make_unit_list(QWidget* parent, const QString& name)
     unit->setObjectName(name);
     unit->addItems({"Meters", "Feet"});
     return unit;
+}
+
+void tell_status(QWidget* from, const QString& message)
+{
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (auto* main = qobject_cast<QMainWindow*>(w)) {
+            main->statusBar()->showMessage(message);
+            return;
+        }
 }
 
 }  // namespace zeb

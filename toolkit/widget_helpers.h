@@ -90,4 +90,8 @@ bool confirm_erase(toolkit& tk, QWidget* owner, int sequence);
 // A unit list "Meters", "Feet" under its name.
 QComboBox* make_unit_list(QWidget* parent, const QString& name);
 
+// Shows a message in the status bar of the main window that `from` stands
+// over (through its parents); nothing without one.
+void tell_status(QWidget* from, const QString& message);
+
 }  // namespace zeb

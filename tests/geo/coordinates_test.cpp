@@ -59,5 +59,13 @@ TEST(FieldsFromPosition, CutsByCharacterPosition)
     EXPECT_EQ(fields_from_position("N4 d3 m1 .12  ", "W").latitude, (position_row{0, "4 ", "3 ", "1 ", "12  "}));
 }
 
+TEST(FieldsFromDegrees, RoundedAsTheFieldsAre)
+{
+    const position_rows rows = fields_from_degrees(45.5012, -73.0021);
+    EXPECT_EQ(rows.latitude, (position_row{0, "45", "30", "04", "3200"}));
+    EXPECT_EQ(rows.longitude, (position_row{1, "073", "00", "07", "5600"}));
+    EXPECT_EQ(fields_from_degrees(-0.5, 179.999999999).longitude, (position_row{0, "180", "00", "00", "0000"}));
+}
+
 }  // namespace
 }  // namespace zeb

@@ -141,5 +141,38 @@ TEST(CoordinateFrame, CheckAllStopsAtTheFirstFailure)
     EXPECT_EQ(f.frame->longitude_text(), "W100d00m07.0000");
 }
 
+TEST(CoordinateFrame, APastedPositionFillsAllEightFields)
+{
+    struct row { const char* text; QStringList fields; int ns, ew; };
+    const QStringList montreal = {"45", "30", "04", "3200", "073", "00", "07", "5600"};
+    const row rows[] = {
+        {"45.5012, -73.0021", montreal, 0, 1},
+        {"45.5012 N 73.0021 W", montreal, 0, 1},
+        {"N45\u00B030'04.32\" W073\u00B000'07.56\"", montreal, 0, 1},
+        {"45 30.072N 073 00.126W", montreal, 0, 1},
+        {"N45d30m04.3200 W073d00m07.5600", montreal, 0, 1},
+        {"-33.8688, 151.2093", {"33", "52", "07", "6800", "151", "12", "33", "4800"}, 1, 0},
+    };
+    const char* const names[] = {"degrees(0)", "minutes(0)", "seconds(0)", "decim(0)",
+                                 "degrees(1)", "minutes(1)", "seconds(1)", "decim(1)"};
+    for (const row& r : rows) {
+        frame_fixture f;
+        EXPECT_TRUE(f.frame->paste_position(QString::fromUtf8(r.text))) << r.text;
+        QStringList got;
+        for (const char* name : names)
+            got << f.field(name)->text();
+        EXPECT_EQ(got, r.fields) << r.text;
+        EXPECT_EQ(f.window.findChild<QComboBox*>("NS(0)")->currentIndex(), r.ns) << r.text;
+        EXPECT_EQ(f.window.findChild<QComboBox*>("EW(0)")->currentIndex(), r.ew) << r.text;
+        EXPECT_TRUE(f.tk.boxes.empty()) << r.text;
+    }
+    // Text that is no position changes nothing; digits alone are the field's own.
+    frame_fixture f;
+    f.field("degrees(0)")->setText("12");
+    EXPECT_TRUE(f.frame->paste_position("Montreal"));
+    EXPECT_EQ(f.field("degrees(0)")->text(), "12");
+    EXPECT_FALSE(f.frame->paste_position("45"));
+}
+
 }  // namespace
 }  // namespace zeb

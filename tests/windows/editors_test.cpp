@@ -3,6 +3,9 @@
 #include "support/window_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -707,6 +710,31 @@ TEST(MagneticDisplays, TheVariationAtTheReferenceAndTheMagneticHeadingOfARunway)
             runway.reject();
         });
         test::click_grid_row(in<QTableWidget>(d, "Grid1"), 1);
+        d.reject();
+    });
+}
+
+TEST(AirportEditor, CtrlVOfAPositionFillsTheFieldsAndTheStatusBarSaysSo)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    edit_airport(f, 1, [&](QDialog& d) {
+        QGuiApplication::clipboard()->setText("45 30.072N 073 00.126W");
+        auto* degrees = in<QLineEdit>(d, "degrees(0)");
+        degrees->setFocus();
+        QTest::keyClick(degrees, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(degrees->text(), "45");
+        EXPECT_EQ(in<QLineEdit>(d, "minutes(0)")->text(), "30");
+        EXPECT_EQ(in<QLineEdit>(d, "seconds(1)")->text(), "07");
+        EXPECT_EQ(in<QLineEdit>(d, "decim(1)")->text(), "5600");
+        EXPECT_EQ(f.window->statusBar()->currentMessage(), "Pasted the position N45d30m04.3200 W073d00m07.5600");
+        QGuiApplication::clipboard()->setText("Trois-Rivieres");
+        QTest::keyClick(degrees, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(degrees->text(), "45");
+        EXPECT_EQ(f.window->statusBar()->currentMessage(),
+                  "The pasted text is no position: \"T\" is no part of a position.");
         d.reject();
     });
 }
