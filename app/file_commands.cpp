@@ -5,6 +5,8 @@
 
 #include "app/check_window.h"
 #include "app/compare_window.h"
+#include "exports/project_export.h"
+#include "platform/file_io.h"
 #include "app/import_window.h"
 #include "checks/project_checks.h"
 #include "edit/project_commands.h"
@@ -240,17 +242,15 @@ namespace {
 // their headings; empty when there is nothing to tell.
 QString import_report(const airport_data::import_result& result, const QString& first_line)
 {
-    QString text = first_line;
-    bool told = false;
+    QString sections;
     for (const auto& [heading, items] : airport_data::sections(result)) {
         if (items->empty())
             continue;
-        text += (told ? "\r\n" : " ") + QString(heading) + ":";
+        sections += (sections.isEmpty() ? " " : "\r\n") + QString(heading) + ":";
         for (const std::string& item : *items)
-            text += "\r\n- " + from_cp1252(item);
-        told = true;
+            sections += "\r\n- " + from_cp1252(item);
     }
-    return told ? text : QString();
+    return sections.isEmpty() ? QString() : first_line + sections;
 }
 
 }  // namespace
@@ -329,6 +329,35 @@ void main_window::compare_command()
                 statusBar()->showMessage(from_cp1252(undo_text(session_).substr(5)));
             });
     tk_.show_modal(window);
+}
+
+void main_window::export_command()
+{
+    file_dialog_setup setup;
+    setup.title = "Export the project";
+    setup.filter_description = "GeoJSON, KML or CSV";
+    setup.patterns = {"*.geojson", "*.kml", "*.csv"};
+    setup.default_suffix = "geojson";
+    setup.folder = QString::fromStdString(session_.folders.projects.string());
+    setup.proposed_name = (current_title_.isEmpty() ? QString("Untitled") : QFileInfo(current_title_).completeBaseName())
+        + ".geojson";
+    setup.overwrite_prompt = true;
+    const std::optional<chosen_file> chosen = tk_.save_file(this, setup);
+    if (!chosen)
+        return;
+    const std::optional<export_format> format = export_format_named(QFileInfo(chosen->path).suffix().toStdString());
+    if (!format) {
+        tk_.tell(this, "Zebrune exports GeoJSON, KML and CSV: choose a name ending in .geojson, .kml or .csv.",
+                 "Export", message_icon::exclamation);
+        return;
+    }
+    guarded(*this, [&] {
+        const std::string title = QFileInfo(current_title_.isEmpty() ? QString("Untitled") : current_title_)
+                                      .completeBaseName()
+                                      .toStdString();
+        write_whole_file(to_path(chosen->path), export_project(session_.table, *format, title));
+        statusBar()->showMessage("Exported " + chosen->title + ": " + table_counts());
+    });
 }
 
 void main_window::exit_program()

@@ -68,6 +68,8 @@ public:
     // Lists what the open data now gives differently for the project's
     // airports; each update accepted is one undoable step.
     void compare_command();
+    // Writes the project as GeoJSON, KML or CSV, by the name's extension.
+    void export_command();
     // Writes the accepted findings beside the project file.
     void keep_waivers(const std::filesystem::path& project);
 

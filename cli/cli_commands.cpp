@@ -2,6 +2,7 @@
 #include "cli/check_command.h"
 #include "cli/open_data_commands.h"
 #include "cli/terminal_output.h"
+#include "exports/project_export.h"
 #include "geo/magnetic_model.h"
 #include "geo/typed_position.h"
 
@@ -43,6 +44,7 @@ constexpr const char* usage_text =
     "       zebrune-cli find --data DIR [FILTER]... [TEXT]\n"
     "       zebrune-cli compare PROJECT.ZEB --data DIR\n"
     "       zebrune-cli variation LATITUDE LONGITUDE [--date YYYY-MM-DD]\n"
+    "       zebrune-cli export PROJECT.ZEB --format geojson|kml|csv [-o FILE]\n"
     "       (a FILTER is --country CC, --region CC-RR, --type large,medium,small,heliport,seaplane,closed\n"
     "        or --within KM:IDENT or KM:LATITUDE,LONGITUDE)\n";
 
@@ -136,6 +138,45 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
     }
 }
 
+// "export PROJECT.ZEB --format geojson|kml|csv [-o FILE]": the project for
+// geographic programs and spreadsheets, on standard output or into FILE
+// (written whole).
+int export_project_file(const std::vector<std::string>& args, const program_folders& folders, std::ostream& out,
+                        std::ostream& err)
+{
+    std::string project, format_name, target;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if ((args[i] == "--format" || args[i] == "-o") && i + 1 < args.size())
+            (args[i] == "-o" ? target : format_name) = args[i + 1], ++i;
+        else if (args[i].starts_with("--format="))
+            format_name = args[i].substr(9);
+        else if (!args[i].starts_with("-") && project.empty())
+            project = args[i];
+        else
+            project.clear(), i = args.size();
+    }
+    const std::optional<export_format> format = export_format_named(format_name);
+    if (project.empty() || !format) {
+        err << usage_text;
+        return 2;
+    }
+    session s(folders);
+    if (!load_project(s, project, err))
+        return 1;
+    const std::string text = export_project(s.table, *format, fs::path(project).stem().string());
+    if (target.empty()) {
+        out << text;
+        return 0;
+    }
+    try {
+        write_whole_file(fs::path(target), text);
+        return 0;
+    } catch (const failure& f) {
+        err << terminal_text(report_error_text(f)) << '\n';
+        return 1;
+    }
+}
+
 // "variation LATITUDE LONGITUDE [--date YYYY-MM-DD]": the declination of
 // the magnetic model, east positive, and the model's name; a date outside
 // the model's validity is warned of.
@@ -204,6 +245,8 @@ int run_cli(const std::vector<std::string>& args, const program_folders& folders
             err << usage_text;
         return status.value_or(2);
     }
+    if (!args.empty() && args[0] == "export")
+        return export_project_file(args, folders, out, err);
     if (!args.empty() && args[0] == "variation")
         return magnetic_variation(args, out, err);
     if (is_open_data_command(args)) {

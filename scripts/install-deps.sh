@@ -14,6 +14,7 @@ packages=(
   libqt6svg6
   desktop-file-utils appstream man-db
   xvfb xdotool imagemagick
+  gdal-bin python3
 )
 
 missing=()

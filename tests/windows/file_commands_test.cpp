@@ -319,6 +319,26 @@ TEST(FileCommands, AFindingAcceptedWithAReasonIsKeptBesideTheProjectAndNoLongerC
     EXPECT_EQ(f.s.waivers[0].reason, "two sides of one field");
 }
 
+TEST(FileCommands, ExportWritesTheFormatItsNameAsksFor)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    f.tk.expect_save(chosen(f.folder / "OUT.kml"));
+    f.trigger("&Export...");
+    const std::string kml = test::file_bytes(f.folder / "OUT.kml");
+    EXPECT_EQ(kml.rfind("<?xml", 0), 0U);
+    EXPECT_NE(kml.find("<name>A01 ZZQA Lakeside Field</name>"), std::string::npos);
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), "Exported OUT.kml: 1 airport, 1 setup location");
+    EXPECT_FALSE(f.s.dirty);  // an export is no save
+    // A name of no format says which ones there are and writes nothing.
+    f.tk.expect_save(chosen(f.folder / "OUT.shp"));
+    f.tk.expect_box("Zebrune exports GeoJSON, KML and CSV: choose a name ending in .geojson, .kml or .csv.");
+    f.trigger("&Export...");
+    EXPECT_FALSE(fs::exists(f.folder / "OUT.shp"));
+}
+
 TEST(FileCommands, CheckProjectListsTheFindingsAndOpensTheRunway)
 {
     window_fixture f;
