@@ -14,6 +14,7 @@
 #include "formats/project_file.h"
 #include "edit/session.h"
 #include "formats/dat_reader.h"
+#include "scenery/bgl_project.h"
 #include "scenery/save_pipeline.h"
 #include "scenery/scasm_source.h"
 #include "base/text.h"
@@ -45,6 +46,7 @@ constexpr const char* usage_text =
     "       zebrune-cli compare PROJECT.ZEB --data DIR\n"
     "       zebrune-cli variation LATITUDE LONGITUDE [--date YYYY-MM-DD]\n"
     "       zebrune-cli export PROJECT.ZEB --format geojson|kml|csv [-o FILE]\n"
+    "       zebrune-cli from-bgl FILE.BGL PROJECT.ZEB\n"
     "       (a FILTER is --country CC, --region CC-RR, --type large,medium,small,heliport,seaplane,closed\n"
     "        or --within KM:IDENT or KM:LATITUDE,LONGITUDE)\n";
 
@@ -133,6 +135,42 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
         return outcome.compiled ? 0 : 1;
     } catch (const failure& f) {
         killl(s);
+        err << terminal_text(report_error_text(f)) << '\n';
+        return 1;
+    }
+}
+
+// "from-bgl FILE.BGL PROJECT.ZEB": an airport directory file back into a
+// new project file; what the table cannot hold is named on `err`.
+int project_from_bgl(const std::string& bgl, const std::string& project, std::ostream& out, std::ostream& err)
+{
+    try {
+        std::error_code ec;
+        if (fs::exists(fs::path(project), ec)) {
+            err << "zebrune-cli: " << project << " exists; from-bgl writes a new project only\n";
+            return 1;
+        }
+        const bgl_project read = read_bgl_project(read_whole_file(fs::path(bgl)));
+        if (!read.table) {
+            err << "zebrune-cli: " << bgl << ": " << terminal_text(read.refusal) << "; nothing was written\n";
+            return 1;
+        }
+        write_project_file(*read.table, fs::path(project));
+        for (int slot = 1; slot <= airport_slots; ++slot) {
+            const airport_entry& a = read.table->airport(slot);
+            if (!a.used())
+                continue;
+            int ends = 0;
+            for (int r = 1; r <= runway_slots; ++r)
+                ends += a.runway(r).used() ? 1 : 0;
+            const std::string icao(trim_blanks(a.icao_id.str()));
+            out << "A" << zero_padded(slot, 2) << (icao.empty() ? "" : " " + icao) << " " << terminal_text(a.description)
+                << ": " << ends << (ends == 1 ? " setup location\n" : " setup locations\n");
+        }
+        for (const std::string& what : read.left_out)
+            err << "zebrune-cli: left out: " << terminal_text(what) << '\n';
+        return 0;
+    } catch (const failure& f) {
         err << terminal_text(report_error_text(f)) << '\n';
         return 1;
     }
@@ -245,6 +283,8 @@ int run_cli(const std::vector<std::string>& args, const program_folders& folders
             err << usage_text;
         return status.value_or(2);
     }
+    if (args.size() == 3 && args[0] == "from-bgl")
+        return project_from_bgl(args[1], args[2], out, err);
     if (!args.empty() && args[0] == "export")
         return export_project_file(args, folders, out, err);
     if (!args.empty() && args[0] == "variation")

@@ -500,5 +500,27 @@ TEST(Cli, CheckLeavesAcceptedFindingsOutOfTheStatusAndWritesJson)
     EXPECT_EQ(run({"check", project.string(), "--format", "xml"}, folder.path()).status, 2);
 }
 
+TEST(Cli, FromBglWritesANewProjectAndNamesWhatItLeftOut)
+{
+    test::temp_folder folder;
+    const std::string bgl = test::fixture("support/golden/example.bgl").string();
+    const std::filesystem::path project = folder / "BACK.ZEB";
+    const cli_result back = run({"from-bgl", bgl, project.string()}, folder.path());
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "A01 ZZQA Lakeside Field: 1 setup location\n");
+    airport_table table;
+    read_project_file(table, project);
+    EXPECT_EQ(table.airport(1).latitude.str(), "N46d21m10.0000");
+    EXPECT_EQ(table.airport(1).elevation, 61);
+    // An existing project is never overwritten; a file of another kind is refused.
+    const std::string before = test::file_bytes(project);
+    EXPECT_EQ(run({"from-bgl", bgl, project.string()}, folder.path()).status, 1);
+    EXPECT_EQ(test::file_bytes(project), before);
+    const cli_result other = run({"from-bgl", project.string(), (folder / "NEW.ZEB").string()}, folder.path());
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.err.find("This is no airport directory file"), std::string::npos) << other.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "NEW.ZEB"));
+}
+
 }  // namespace
 }  // namespace zeb

@@ -1,0 +1,117 @@
+#include "assembler/bgl_writer.h"
+#include "assembler/source_parser.h"
+#include "scenery/bgl_project.h"
+#include "scenery/scasm_source.h"
+#include "support/example_table.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace zeb {
+namespace {
+
+std::string assembled(const std::string& source)
+{
+    const scasm::assembly a = scasm::parse_source(source);
+    EXPECT_TRUE(a.ok()) << source.substr(0, 400);
+    return scasm::bgl_bytes(a.model);
+}
+
+std::string bgl_of(const airport_table& table)
+{
+    return assembled(make_scasm_source(table, "test").text);
+}
+
+TEST(BglProject, TheExampleComesBackWithItsElevationsInMetres)
+{
+    const bgl_project read = read_bgl_project(test::file_bytes(test::fixture("support/golden/example.bgl")));
+    ASSERT_TRUE(read.table) << read.refusal;
+    EXPECT_TRUE(read.left_out.empty());
+    airport_table expected;
+    test::put_example_airport(expected, 1);
+    // 199 ft are 61 m, which the file keeps.
+    for (airport_entry* a : {&expected.airport(1)}) {
+        a->elevation = 61;
+        a->elev_unit = elevation_units::metres;
+        a->runway(1).elevation = 61;
+        a->runway(1).elev_unit = elevation_units::metres;
+    }
+    EXPECT_EQ(*read.table, expected);
+    EXPECT_EQ(read.airports, 1);
+    EXPECT_EQ(read.setup_locations, 1);
+}
+
+TEST(BglProject, ARoundTripKeepsTheTableAtTheFilesPrecision)
+{
+    // Edge cases: the far corners of the globe, south and west, a negative
+    // elevation, every runway type, a blank state, no ICAO ID or ATIS.
+    airport_table table;
+    test::put_example_airport(table, 1);
+    table.airport(1).latitude = "S89d59m59.9999";
+    table.airport(1).longitude = "W179d59m59.9999";
+    table.airport(1).elev_unit = elevation_units::metres;
+    table.airport(1).elevation = -400;
+    table.airport(1).state = "";
+    table.airport(1).icao_id = "";
+    table.airport(1).atis = "";
+    test::put_example_airport(table, 2);
+    table.airport(2).latitude = "N00d00m00.0001";
+    table.airport(2).longitude = "E179d59m59.9999";
+    table.airport(2).atis = "136.975";
+    for (int t = 0; t <= 4; ++t) {
+        runway_entry& r = table.airport(2).runway(t + 1);
+        r = table.airport(2).runway(1);
+        r.runway_type = std::to_string(t);
+        r.runway_number = static_cast<std::int16_t>(t == 4 ? 36 : 9 + t);
+        r.heading = t * 71.1234;
+        r.elev_unit = elevation_units::metres;
+        r.elevation = static_cast<std::int16_t>(10 * t);
+    }
+    table.airport(1).runway(1).elev_unit = elevation_units::metres;
+    table.airport(1).runway(1).elevation = -400;
+    // Whole metres in, whole metres out; feet come back as metres.
+    table.airport(2).elev_unit = elevation_units::metres;
+    table.airport(2).elevation = 61;
+    const bgl_project read = read_bgl_project(bgl_of(table));
+    ASSERT_TRUE(read.table) << read.refusal;
+    EXPECT_TRUE(read.left_out.empty()) << read.left_out.front();
+    EXPECT_EQ(*read.table, table);
+}
+
+TEST(BglProject, WhatTheTableCannotHoldIsNamed)
+{
+    // 80 containers: 75 become airports, 5 are named.
+    std::string many = "Header( 1 N47 N46 W72 W73 )\n";
+    for (int c = 1; c <= 80; ++c)
+        many += "Container( 1 " + std::to_string(c) + " )\nAPLocation( N46:21:10.0000 W072:40:45.5000 61 )\nEndC\n";
+    const bgl_project eighty = read_bgl_project(assembled(many));
+    ASSERT_TRUE(eighty.table);
+    EXPECT_EQ(eighty.airports, 75);
+    ASSERT_EQ(eighty.left_out.size(), 5U);
+    EXPECT_EQ(eighty.left_out[0], "container 76 (more than 75 airports)");
+
+    // 16 setup locations in one container: 14 are taken.
+    std::string crowded = "Header( 1 N47 N46 W72 W73 )\nContainer( 1 1 )\nAPLocation( N46:21:10.0000 W072:40:45.5000 61 )\n";
+    for (int s = 1; s <= 16; ++s)
+        crowded += "SetupLoc( N46:21:05.2000 W072:40:52.1000 61 47.5 1 0 " + std::to_string(s) + " )\n";
+    crowded += "EndC\n";
+    const bgl_project sixteen = read_bgl_project(assembled(crowded));
+    ASSERT_TRUE(sixteen.table);
+    EXPECT_EQ(sixteen.setup_locations, 14);
+    EXPECT_EQ(sixteen.left_out, (std::vector<std::string>{"container 1: setup location number 15 (more than 14)",
+                                                           "container 1: setup location number 16 (more than 14)"}));
+}
+
+TEST(BglProject, AFileThatIsNoAirportDirectoryChangesNothing)
+{
+    const std::string example = test::file_bytes(test::fixture("support/golden/example.bgl"));
+    for (const std::string& bytes : {std::string("; a scenery source, not a BGL\n"), example.substr(0, example.size() / 2),
+                                     std::string()}) {
+        const bgl_project read = read_bgl_project(bytes);
+        EXPECT_FALSE(read.table);
+        EXPECT_TRUE(read.refusal.starts_with("This is no airport directory file: ")) << read.refusal;
+    }
+}
+
+}  // namespace
+}  // namespace zeb
