@@ -6,6 +6,7 @@
 #include "app/check_window.h"
 #include "app/compare_window.h"
 #include "exports/project_export.h"
+#include "scenery/bgl_project.h"
 #include "platform/file_io.h"
 #include "app/import_window.h"
 #include "checks/project_checks.h"
@@ -329,6 +330,46 @@ void main_window::compare_command()
                 statusBar()->showMessage(from_cp1252(undo_text(session_).substr(5)));
             });
     tk_.show_modal(window);
+}
+
+void main_window::open_scenery_command()
+{
+    if (!may_drop_work("Open a scenery file"))
+        return;
+    file_dialog_setup setup;
+    setup.title = "Open a scenery file";
+    setup.filter_description = "Airport directory files";
+    setup.patterns = {"*.bgl", "*.BGL"};
+    setup.folder = QString::fromStdString(session_.settings.scenery_folder);
+    const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
+    if (!chosen)
+        return;
+    guarded(*this, [&] {
+        const bgl_project read = read_bgl_project(read_whole_file(to_path(chosen->path)));
+        if (!read.table) {
+            tk_.tell(this, from_cp1252(read.refusal), "Open scenery file", message_icon::exclamation);
+            return;
+        }
+        // A new project, the airports in it as one step that Undo takes back.
+        clear_all();
+        session_.waivers.clear();
+        current_title_.clear();
+        current_path_.clear();
+        std::vector<airport_entry> airports;
+        for (int slot = 1; slot <= airport_slots; ++slot)
+            if (read.table->airport(slot).used())
+                airports.push_back(read.table->airport(slot));
+        import_airports(session_, airports);
+        show_data();
+        refresh_title();
+        statusBar()->showMessage("Opened " + chosen->title + ": " + table_counts());
+        if (!read.left_out.empty()) {
+            QString text = "Opened " + chosen->title + ". What the table cannot hold was left out:";
+            for (const std::string& what : read.left_out)
+                text += "\r\n- " + from_cp1252(what);
+            tk_.tell(this, text, "Open scenery file", message_icon::information);
+        }
+    });
 }
 
 void main_window::export_command()

@@ -70,6 +70,8 @@ public:
     void compare_command();
     // Writes the project as GeoJSON, KML or CSV, by the name's extension.
     void export_command();
+    // Turns an airport directory BGL into a new project, as one undoable step.
+    void open_scenery_command();
     // Writes the accepted findings beside the project file.
     void keep_waivers(const std::filesystem::path& project);
 

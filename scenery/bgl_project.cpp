@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace zeb {
 namespace {
@@ -149,7 +150,7 @@ private:
 
 // The names of each container from the name list: the region, country,
 // state and city entries before an AIRPORT entry belong to its container.
-void read_names(const scasm::bgl_model& model, airport_table& table, const std::vector<int>& slot_of_container,
+void read_names(const scasm::bgl_model& model, airport_table& table, const std::map<std::uint32_t, int>& slot_of_container,
                 std::vector<std::string>& left_out)
 {
     airport_entry pending;
@@ -161,7 +162,8 @@ void read_names(const scasm::bgl_model& model, airport_table& table, const std::
             case scasm::name_state: pending.state = e.name; break;
             case scasm::name_city: pending.city = e.name; break;
             case scasm::name_airport: {
-                const int slot = e.value < slot_of_container.size() ? slot_of_container[e.value] : 0;
+                const auto found = slot_of_container.find(e.value);
+                const int slot = found == slot_of_container.end() ? 0 : found->second;
                 if (slot == 0) {
                     left_out.push_back("the name \"" + e.name + "\" of container " + std::to_string(e.value)
                                        + ", which the table does not hold");
@@ -193,11 +195,9 @@ bgl_project read_bgl_project(const std::string& bytes)
         return out;
     }
     airport_table table;
-    std::vector<int> slot_of_container;  // by container number
+    std::map<std::uint32_t, int> slot_of_container;  // by container number, as the file numbers them
     int slot = 0;
     for (const scasm::container& c : reading.model->containers) {
-        if (c.number >= slot_of_container.size())
-            slot_of_container.resize(c.number + 1, 0);
         if (c.kind != 1) {
             out.left_out.push_back("container " + std::to_string(c.number) + " of kind " + std::to_string(c.kind)
                                    + " (no airport)");
@@ -208,7 +208,7 @@ bgl_project read_bgl_project(const std::string& bytes)
             continue;
         }
         ++slot;
-        slot_of_container[c.number] = slot;
+        slot_of_container.emplace(c.number, slot);
         container_reader(static_cast<int>(c.number), out).read(c, table.airport(slot));
     }
     read_names(*reading.model, table, slot_of_container, out.left_out);

@@ -102,6 +102,20 @@ TEST(BglProject, WhatTheTableCannotHoldIsNamed)
                                                            "container 1: setup location number 16 (more than 14)"}));
 }
 
+TEST(BglProject, ContainersKeepTheirNamesWhateverTheirNumbers)
+{
+    // Numbered as the file likes, up to the largest; the names follow the numbers.
+    const bgl_project read = read_bgl_project(assembled(
+        "Header( 1 N47 N46 W72 W73 )\nContainer( 1 4000000000 )\nAPLocation( N46:21:10.0000 W072:40:45.5000 61 )\nEndC\n"
+        "Container( 1 7 )\nAPLocation( N46:21:10.0000 W072:40:45.5000 61 )\nEndC\n"
+        "NameList( 409 )\nNameEntry( CITY     00 \"Seven\" )\nNameEntry( AIRPORT  07 \"Field Seven\" )\nEndNL\n"));
+    ASSERT_TRUE(read.table) << read.refusal;
+    EXPECT_EQ(read.airports, 2);
+    EXPECT_EQ(read.table->airport(2).description, "Field Seven");
+    EXPECT_EQ(read.table->airport(2).city, "Seven");
+    EXPECT_EQ(read.table->airport(1).description, "");
+}
+
 TEST(BglProject, AFileThatIsNoAirportDirectoryChangesNothing)
 {
     const std::string example = test::file_bytes(test::fixture("support/golden/example.bgl"));

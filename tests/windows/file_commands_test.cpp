@@ -339,6 +339,35 @@ TEST(FileCommands, ExportWritesTheFormatItsNameAsksFor)
     EXPECT_FALSE(fs::exists(f.folder / "OUT.shp"));
 }
 
+TEST(FileCommands, ASceneryFileOpensAsANewProjectInOneUndoableStep)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.s.table.airport(1).description = "Unsaved Field";
+    f.s.dirty = true;
+    // The unsaved-work question first.
+    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::yes);
+    f.tk.expect_open(chosen(test::fixture("support/golden/example.bgl")));
+    f.trigger("Open scenery &file...");
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    EXPECT_EQ(f.s.table.airport(1).elevation, 61);  // metres, as the file keeps it
+    EXPECT_EQ(f.window->windowTitle(), QString("Untitled[*] \u2013 Zebrune v1.0"));
+    EXPECT_TRUE(f.s.dirty);
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), "Opened example.bgl: 1 airport, 1 setup location");
+    f.trigger("&Undo");
+    EXPECT_FALSE(f.s.table.airport(1).used());
+    // A file of another kind says so and changes nothing.
+    f.trigger("&Redo");
+    write_project_file(f.s.table, f.folder / "NOT.bgl");
+    f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::yes);
+    f.tk.expect_open(chosen(f.folder / "NOT.bgl"));
+    f.tk.expect_box("This is no airport directory file: no extended header: this is not an airport directory BGL file");
+    const airport_table before = f.s.table;
+    f.trigger("Open scenery &file...");
+    EXPECT_EQ(f.s.table, before);
+}
+
 TEST(FileCommands, CheckProjectListsTheFindingsAndOpensTheRunway)
 {
     window_fixture f;
