@@ -74,13 +74,13 @@ click "$main" 100 56    # the first airport's row
 
 editor=$(window "Zebrune - sequence number +1")
 shoot "$editor" airport-editor
-click "$editor" 60 264  # the first runway's row
+click "$editor" 60 284  # the first runway's row
 
 runway=$(window "Aircraft setup location +- sequence number +1")
 shoot "$runway" runway-editor
-click "$runway" 368 264 # Cancel
+xdotool key Escape      # Cancel
 sleep 0.5
-click "$editor" 848 597 # Cancel
+xdotool key Escape      # Cancel
 sleep 0.5
 
 click "$main" 20 8      # File
@@ -99,6 +99,18 @@ compare=$(window "Compare with open data")
 shoot "$compare" compare-window
 xdotool key Escape
 sleep 0.5
+
+click "$main" 20 8      # File: the menu over the window
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$main")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/file-menu.png"
+echo docs/file-menu.png
+xdotool key f           # Open scenery file...
+window "Open a scenery file" >/dev/null
+xdotool type --delay 20 "$scenery/SILVERLK.bgl"
+xdotool key Return
+sleep 1
+shoot "$main" scenery-file
 
 click "$main" 130 8     # Program Setup
 setup=$(window "ZEB program setup")
