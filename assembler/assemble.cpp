@@ -140,7 +140,7 @@ std::optional<assemble_command> parse_assemble_command(const std::vector<std::st
 bool write_log(const fs::path& log, const assemble_outcome& outcome, std::ostream& err)
 {
     try {
-        write_whole_file(log, log_text(outcome));
+        write_whole_file(log, log_text(outcome), durability::scratch);
         return true;
     } catch (const failure& f) {
         err << "scasm: cannot write the log " << log.string() << ": " << f.description()

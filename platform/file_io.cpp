@@ -223,7 +223,7 @@ void remove_leftovers(const fs::path& target)
 
 }  // namespace
 
-void write_whole_file(const fs::path& path, std::string_view bytes)
+void write_whole_file(const fs::path& path, std::string_view bytes, durability how)
 {
     if (path.empty() || !path.has_filename())
         throw failure(bad_file_name);
@@ -250,7 +250,8 @@ void write_whole_file(const fs::path& path, std::string_view bytes)
         throw failure_at(errno, target);
     const fs::path temporary(name);
     ::flock(file.fd, LOCK_EX);  // tells leftover removal that a writer holds it
-    if (!write_all(file.fd, bytes) || (mode && ::fchmod(file.fd, *mode) != 0) || ::fsync(file.fd) != 0) {
+    if (!write_all(file.fd, bytes) || (mode && ::fchmod(file.fd, *mode) != 0)
+        || (how == durability::kept && ::fsync(file.fd) != 0)) {
         const int err = errno;
         remove_file_quietly(temporary);
         throw failure_at(err, target);
@@ -260,7 +261,8 @@ void write_whole_file(const fs::path& path, std::string_view bytes)
         remove_file_quietly(temporary);
         throw failure_at(err, target);
     }
-    sync_folder(folder);
+    if (how == durability::kept)
+        sync_folder(folder);
 }
 
 fs::path create_private_file(const fs::path& folder, const std::string& prefix, const std::string& suffix)

@@ -29,9 +29,15 @@ inline constexpr std::size_t read_limit = 256u << 20;
 // Memory running out gives failure 7. Throws zeb::failure.
 std::string read_whole_file(const std::filesystem::path& path, std::size_t limit = read_limit);
 
+// What a write owes to a crash of the machine: a file the user keeps is
+// on the disk, with its folder entry, before the write returns; a scratch
+// file (a source the assembler reads at once, a log) is still written
+// whole and put in place by name, but left to the system's cache.
+enum class durability { kept, scratch };
+
 // Writes `bytes` as the whole new content of `path`. The bytes go to a new
 // file of a unique name beside the target, created exclusively and never
-// through a link, synced, and renamed over the target, so a failure or a
+// through a link, synced unless it is scratch, and renamed over the target, so a failure or a
 // power loss leaves the old file or the new one. A link at `path` has the
 // file it points to replaced and stays a link, but only a link that
 // belongs to the user who runs the program or to root: a link of another
@@ -39,7 +45,7 @@ std::string read_whole_file(const std::filesystem::path& path, std::size_t limit
 // points to is left alone. A replaced file keeps its permission bits. A file marked read-only, or a target that is no regular
 // file (a folder, a device, a FIFO), is refused with failure 75. Leftovers
 // of killed writes to the same target are removed. Throws zeb::failure.
-void write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+void write_whole_file(const std::filesystem::path& path, std::string_view bytes, durability how = durability::kept);
 
 // Temporary files of a target are named ".NAME.zebtmp-" and six characters.
 inline constexpr const char* temporary_marker = ".zebtmp-";

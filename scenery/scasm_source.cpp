@@ -280,7 +280,8 @@ scasm_source make_scasm_source(const airport_table& table, std::string_view cred
 std::vector<std::string> write_scasm_source(const session& s)
 {
     scasm_source source = make_scasm_source(s.table, s.settings.credits);
-    write_whole_file(s.source_path(), source.text);
+    // The assembler reads it at once and the save removes it.
+    write_whole_file(s.source_path(), source.text, durability::scratch);
     return std::move(source.name_list);
 }
 
