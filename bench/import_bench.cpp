@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     })->Unit(benchmark::kMillisecond);
 
     const int status = zeb::bench::run_side_by_side(
-        argc, argv, {{"load_airport_data/iterations:5", "read_and_split_lines/iterations:5", 3}},
+        argc, argv, {{"load_airport_data/iterations:5", "read_and_split_lines/iterations:5", 1.5}},
         [&](const zeb::bench::collecting_reporter& r) {
             if (const auto s = r.seconds.find("one_keystroke_search"); s != r.seconds.end())
                 std::printf("one keystroke's search takes %.2f ms (target under 16 ms: %s)\n", s->second * 1e3,

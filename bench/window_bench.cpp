@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     const std::string manual = "/iterations:15/manual_time";
     const int status = zeb::bench::run_side_by_side(
         argc, argv,
-        {{"zebrune_to_first_paint" + manual, "minimal_table_to_first_paint" + manual, 1.5},
+        {{"zebrune_to_first_paint" + manual, "minimal_table_to_first_paint" + manual, 1.1},
          {"airport_editor_with_plan/iterations:30", "airport_editor_without_plan/iterations:30", 1.5},
          {"import_keystroke_to_repaint", "import_search_alone", 3}},
         [&](const zeb::bench::collecting_reporter& r) {
