@@ -187,14 +187,8 @@ airport_data::airport_data(const fs::path& folder)
     col_.region_name = need(regions_, "regions.csv", "name");
 
     cp1252_transliterator transliterate;
-    by_ident_.reserve(airports_.row_count());
     search_starts_.reserve(airports_.row_count());
     for (std::size_t i = 0; i < airports_.row_count(); ++i) {
-        by_ident_.emplace(field(airports_, i, col_.ident), i);
-        if (const std::string_view icao = field(airports_, i, col_.icao); !icao.empty())
-            by_icao_.emplace(icao, i);
-        if (const std::string_view gps = field(airports_, i, col_.gps); !gps.empty())
-            by_gps_.emplace(gps, i);
         search_starts_.push_back(search_text_.size());
         append_search_folded(search_text_, field(airports_, i, col_.ident), transliterate);
         for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
@@ -438,6 +432,21 @@ std::span<const std::pair<std::string_view, std::size_t>> airport_data::rows_of(
 
 std::optional<std::size_t> airport_data::row_of(std::string_view ident_or_icao) const
 {
+    // The indexes are made when first asked for: the window's search needs
+    // none of them.
+    if (!codes_indexed_) {
+        by_ident_.reserve(airports_.row_count());
+        by_icao_.reserve(airports_.row_count());
+        by_gps_.reserve(airports_.row_count());
+        for (std::size_t i = 0; i < airports_.row_count(); ++i) {
+            by_ident_.emplace(field(airports_, i, col_.ident), i);
+            if (const std::string_view icao = field(airports_, i, col_.icao); !icao.empty())
+                by_icao_.emplace(icao, i);
+            if (const std::string_view gps = field(airports_, i, col_.gps); !gps.empty())
+                by_gps_.emplace(gps, i);
+        }
+        codes_indexed_ = true;
+    }
     if (const auto i = by_ident_.find(ident_or_icao); i != by_ident_.end())
         return i->second;
     if (const auto i = by_icao_.find(ident_or_icao); i != by_icao_.end())

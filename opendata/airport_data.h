@@ -105,7 +105,9 @@ private:
         int fq_airport, fq_type, fq_mhz;
         int country_code, country_name, region_code, region_name;
     } col_{};
-    std::unordered_map<std::string_view, std::size_t> by_ident_, by_icao_, by_gps_;
+    // By ident, ICAO and GPS code, made at the first lookup.
+    mutable std::unordered_map<std::string_view, std::size_t> by_ident_, by_icao_, by_gps_;
+    mutable bool codes_indexed_ = false;
     // Rows of runways.csv and airport-frequencies.csv by airport ident, sorted.
     std::vector<std::pair<std::string_view, std::size_t>> runways_of_, frequencies_of_;
     std::unordered_map<std::string_view, std::string_view> country_names_, region_names_;
