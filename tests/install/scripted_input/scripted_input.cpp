@@ -60,9 +60,9 @@ class scripted_input_plugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "scripted_input.json")
 
 public:
-    QObject* create(const QString&, const QString& specification) override
+    QObject* create(const QString&, const QString& steps) override
     {
-        return new scripted_user(specification);
+        return new scripted_user(steps);
     }
 };
 
