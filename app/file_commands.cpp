@@ -380,8 +380,8 @@ void main_window::export_command()
     setup.patterns = {"*.geojson", "*.kml", "*.csv"};
     setup.default_suffix = "geojson";
     setup.folder = QString::fromStdString(session_.folders.projects.string());
-    setup.proposed_name = (current_title_.isEmpty() ? QString("Untitled") : QFileInfo(current_title_).completeBaseName())
-        + ".geojson";
+    const QString project = current_title_.isEmpty() ? QString("Untitled") : QFileInfo(current_title_).completeBaseName();
+    setup.proposed_name = project + ".geojson";
     setup.overwrite_prompt = true;
     const std::optional<chosen_file> chosen = tk_.save_file(this, setup);
     if (!chosen)
@@ -393,10 +393,7 @@ void main_window::export_command()
         return;
     }
     guarded(*this, [&] {
-        const std::string title = QFileInfo(current_title_.isEmpty() ? QString("Untitled") : current_title_)
-                                      .completeBaseName()
-                                      .toStdString();
-        write_whole_file(to_path(chosen->path), export_project(session_.table, *format, title));
+        write_whole_file(to_path(chosen->path), export_project(session_.table, *format, project.toStdString()));
         statusBar()->showMessage("Exported " + chosen->title + ": " + table_counts());
     });
 }

@@ -2,7 +2,6 @@
 
 #include "app/data_folder_row.h"
 #include "app/import_results_model.h"
-#include "geo/typed_position.h"
 #include "toolkit/path_label.h"
 #include "base/failure.h"
 #include "toolkit/toolkit.h"
@@ -189,14 +188,12 @@ std::optional<airport_query> import_window::query(QString& problem) const
     const std::string near = near_->text().trimmed().toStdString();
     if (!near.empty() && data_) {
         q.within_metres = within_km_->value() * 1000.0;
-        if (const auto row = data_->row_of(near); row && data_->position_of(*row)) {
-            q.near = data_->position_of(*row);
-        } else if (const typed_position typed = read_typed_position(near); typed.position) {
-            q.near = typed.position;
-        } else {
-            problem = QString::fromStdString(near + " is neither an airport of the data nor a position: " + typed.problem);
+        const typed_position named = data_->place_named(near);
+        if (!named.position) {
+            problem = QString::fromStdString(named.problem);
             return std::nullopt;
         }
+        q.near = named.position;
     }
     return q;
 }

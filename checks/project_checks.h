@@ -51,8 +51,6 @@ inline constexpr double farthest_setup_location_metres = 10000;
 // when the date lies outside the magnetic model's.
 inline constexpr double heading_number_tolerance = 20;
 inline constexpr double true_heading_number_tolerance = 30;
-// Beyond this latitude runways are numbered by true or grid north.
-inline constexpr double magnetic_numbering_latitude = 80;
 inline constexpr double reciprocal_tolerance = 3;
 inline constexpr double nearest_setup_locations_metres = 3;
 // Two ends at one point are one mistake when they point the same way.

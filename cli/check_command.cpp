@@ -4,6 +4,7 @@
 
 #include "base/cp1252.h"
 #include "base/failure.h"
+#include "base/json_text.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "checks/project_checks.h"
@@ -52,23 +53,9 @@ std::optional<check_line> parse_check(const std::vector<std::string>& args)
 }
 
 // A JSON string of a text of the table (Windows-1252).
-std::string json_text(const std::string& cp1252)
+std::string json_of(const std::string& cp1252)
 {
-    std::string out = "\"";
-    for (const char c : cp1252_to_utf8(cp1252)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return json_text(cp1252_to_utf8(cp1252));
 }
 
 std::string json_number(double value)
@@ -81,16 +68,16 @@ std::string json_number(double value)
 std::string json_finding(const airport_table& table, const finding& f, const std::string* reason)
 {
     const airport_entry& a = table.airport(f.airport);
-    std::string out = "    {\"rule\": " + json_text(f.rule) + ", \"severity\": " + json_text(severity_name(f.severity))
-        + ", \"airport\": " + std::to_string(f.airport) + ", \"icao\": " + json_text(std::string(trim_blanks(a.icao_id.str())))
+    std::string out = "    {\"rule\": " + json_of(f.rule) + ", \"severity\": " + json_of(severity_name(f.severity))
+        + ", \"airport\": " + std::to_string(f.airport) + ", \"icao\": " + json_of(std::string(trim_blanks(a.icao_id.str())))
         + ", \"setup_location\": " + (f.runway == 0 ? std::string("null") : std::to_string(f.runway))
-        + ", \"designator\": " + (f.runway == 0 ? std::string("null") : json_text(runway_designator(a.runway(f.runway))))
-        + ", \"message\": " + json_text(f.message);
+        + ", \"designator\": " + (f.runway == 0 ? std::string("null") : json_of(runway_designator(a.runway(f.runway))))
+        + ", \"message\": " + json_of(f.message);
     if (!f.figure.unit.empty())
         out += ", \"measured\": " + json_number(f.figure.measured) + ", \"limit\": " + json_number(f.figure.limit)
-            + ", \"unit\": " + json_text(f.figure.unit);
+            + ", \"unit\": " + json_of(f.figure.unit);
     out += std::string(", \"accepted\": ") + (reason ? "true" : "false")
-        + ", \"reason\": " + (reason ? json_text(*reason) : std::string("null")) + "}";
+        + ", \"reason\": " + (reason ? json_of(*reason) : std::string("null")) + "}";
     return out;
 }
 
@@ -99,8 +86,8 @@ void write_json(const airport_table& table, const check_line& c, const judged_fi
     int counts[3] = {0, 0, 0};
     for (const finding& f : judged.open)
         ++counts[static_cast<int>(f.severity)];
-    out << "{\n  \"project\": " << json_text(utf8_to_cp1252(fs::path(c.project).filename().string()))
-        << ",\n  \"magnetic_model\": " << json_text(magnetic_model::wmm2025().name()) << ",\n  \"errors\": " << counts[0]
+    out << "{\n  \"project\": " << json_of(utf8_to_cp1252(fs::path(c.project).filename().string()))
+        << ",\n  \"magnetic_model\": " << json_of(magnetic_model::wmm2025().name()) << ",\n  \"errors\": " << counts[0]
         << ",\n  \"warnings\": " << counts[1] << ",\n  \"notes\": " << counts[2] << ",\n  \"accepted\": "
         << judged.accepted.size() << ",\n  \"findings\": [";
     const char* separator = "\n";
@@ -115,9 +102,9 @@ void write_json(const airport_table& table, const check_line& c, const judged_fi
     out << (judged.open.empty() && judged.accepted.empty() ? "]" : "\n  ]") << ",\n  \"stale_waivers\": [";
     separator = "\n";
     for (const waiver& w : judged.stale) {
-        out << separator << "    {\"rule\": " << json_text(w.rule) << ", \"airport\": " << w.airport
+        out << separator << "    {\"rule\": " << json_of(w.rule) << ", \"airport\": " << w.airport
             << ", \"setup_location\": " << (w.runway == 0 ? std::string("null") : std::to_string(w.runway))
-            << ", \"reason\": " << json_text(w.reason) << "}";
+            << ", \"reason\": " << json_of(w.reason) << "}";
         separator = ",\n";
     }
     out << (judged.stale.empty() ? "]" : "\n  ]") << "\n}\n";

@@ -20,7 +20,6 @@
 #include "base/text.h"
 
 #include <cctype>
-#include <ctime>
 #include <cstdio>
 
 #include <map>
@@ -240,13 +239,8 @@ int magnetic_variation(const std::vector<std::string>& args, std::ostream& out, 
         err << usage_text;
         return 2;
     }
-    double year = 0;
-    if (date.empty()) {
-        const std::time_t now = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&now, &utc);
-        year = decimal_year(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-    } else {
+    double year = this_year();
+    if (!date.empty()) {
         int y = 0, m = 0, d = 0;
         char rest = 0;
         if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3 || m < 1 || m > 12 || d < 1 || d > 31) {

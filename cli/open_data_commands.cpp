@@ -7,7 +7,6 @@
 #include "base/text.h"
 #include "edit/session.h"
 #include "formats/project_file.h"
-#include "geo/typed_position.h"
 #include "opendata/airport_data.h"
 #include "opendata/data_comparison.h"
 
@@ -146,19 +145,12 @@ bool read_within(const std::string& value, const airport_data& data, airport_que
         return false;
     }
     query.within_metres = km * 1000;
-    if (const auto row = data.row_of(trim_blanks(place))) {
-        query.near = data.position_of(*row);
-        if (!query.near)
-            err << "zebrune-cli: --within: " << shown(place) << " has no position in the data\n";
-        return query.near.has_value();
-    }
-    const typed_position typed = read_typed_position(place);
-    if (!typed.position) {
-        err << "zebrune-cli: --within: " << shown(place) << " is neither an airport of the data nor a position ("
-            << typed.problem << ")\n";
+    const typed_position named = data.place_named(place);
+    if (!named.position) {
+        err << "zebrune-cli: --within: " << shown(named.problem) << '\n';
         return false;
     }
-    query.near = typed.position;
+    query.near = named.position;
     return true;
 }
 

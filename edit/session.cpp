@@ -1,16 +1,9 @@
 #include "edit/session.h"
 
-#include "checks/project_checks.h"
-
 #include "platform/file_io.h"
 #include "platform/folder_lock.h"
 
 namespace zeb {
-
-double today_as_year()
-{
-    return this_year();
-}
 
 void session::clear_all()
 {

@@ -3,6 +3,7 @@
 // windows share, the settings and the program's folders. The program makes
 // exactly one; every test makes its own.
 
+#include "checks/project_checks.h"
 #include "checks/waivers.h"
 #include "edit/edit_history.h"
 #include "formats/settings_file.h"
@@ -15,9 +16,6 @@
 #include <string>
 
 namespace zeb {
-
-// Today as a decimal year.
-double today_as_year();
 
 class session {
 public:
@@ -51,7 +49,7 @@ public:
     std::string last_file_title;
     // The date (a decimal year) of the magnetic variation the windows show
     // and check with: today, as the session starts.
-    double magnetic_year = today_as_year();
+    double magnetic_year = this_year();
     // The findings the designer accepted, kept beside the project file.
     std::vector<waiver> waivers;
     program_folders folders;

@@ -95,7 +95,11 @@ QString coordinate_frame::caption()
 void coordinate_frame::show_position()
 {
     const airport_entry& transfer = session_.table.transfer();
-    const position_rows rows = fields_from_position(transfer.latitude, transfer.longitude);
+    show_rows(fields_from_position(transfer.latitude, transfer.longitude));
+}
+
+void coordinate_frame::show_rows(const position_rows& rows)
+{
     ns_->setCurrentIndex(rows.latitude.hemisphere);
     ew_->setCurrentIndex(rows.longitude.hemisphere);
     const position_row* both[] = {&rows.latitude, &rows.longitude};
@@ -177,16 +181,7 @@ bool coordinate_frame::paste_position(const QString& text)
         tell_status(this, "The pasted text is no position: " + QString::fromStdString(read.problem) + ".");
         return true;
     }
-    const position_rows rows = fields_from_degrees(read.position->latitude, read.position->longitude);
-    ns_->setCurrentIndex(rows.latitude.hemisphere);
-    ew_->setCurrentIndex(rows.longitude.hemisphere);
-    const position_row* both[] = {&rows.latitude, &rows.longitude};
-    for (int row = 0; row < 2; ++row) {
-        field(0, row)->setText(from_cp1252(both[row]->degrees));
-        field(1, row)->setText(from_cp1252(both[row]->minutes));
-        field(2, row)->setText(from_cp1252(both[row]->seconds));
-        field(3, row)->setText(from_cp1252(both[row]->decim));
-    }
+    show_rows(fields_from_degrees(read.position->latitude, read.position->longitude));
     if (check_all())
         tell_status(this, "Pasted the position " + from_cp1252(latitude_text()) + " " + from_cp1252(longitude_text()));
     return true;

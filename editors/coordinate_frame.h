@@ -63,6 +63,8 @@ private:
     bool showing_message_ = false;
 
     position_row row_fields(int row) const;
+    // Fills both rows, without checks.
+    void show_rows(const position_rows& rows);
     // Runs the check of one field: normalises it and shows its message.
     bool check_field(int kind, int row);
     void focus_next(int kind, int row);

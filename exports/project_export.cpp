@@ -1,6 +1,7 @@
 #include "exports/project_export.h"
 
 #include "base/cp1252.h"
+#include "base/json_text.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "checks/project_checks.h"
@@ -23,25 +24,6 @@ std::string degrees(double value)
 std::string utf8(const std::string& cp1252)
 {
     return cp1252_to_utf8(std::string(trim_blanks(cp1252)));
-}
-
-std::string json_text(const std::string& utf8_text)
-{
-    std::string out = "\"";
-    for (const char c : utf8_text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 std::string xml_text(const std::string& utf8_text)

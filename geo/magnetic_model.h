@@ -51,6 +51,9 @@ private:
     std::unique_ptr<GeographicLib::SphericalHarmonic1> field_;  // made once, of the vectors above
 };
 
+// Beyond this latitude runways are numbered by true or grid north.
+inline constexpr double magnetic_numbering_latitude = 80;
+
 // The decimal year of a calendar date.
 double decimal_year(int year, int month, int day);
 

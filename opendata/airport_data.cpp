@@ -465,6 +465,22 @@ std::optional<geo_position> airport_data::position_of(std::size_t row) const
     return geo_position{lat.value, lon.value};
 }
 
+typed_position airport_data::place_named(std::string_view text) const
+{
+    const std::string name(trim_blanks(text));
+    typed_position place;
+    if (const auto row = row_of(name)) {
+        place.position = position_of(*row);
+        if (!place.position)
+            place.problem = name + " is an airport of the data without a position";
+        return place;
+    }
+    place = read_typed_position(name);
+    if (!place.position)
+        place.problem = name + " is neither an airport of the data nor a position: " + place.problem;
+    return place;
+}
+
 void airport_data::import_names(std::size_t row, import_result& result) const
 {
     airport_entry& a = result.airport;
@@ -618,7 +634,7 @@ std::optional<std::string> number_against_magnetic(const runway_entry& rw, doubl
     const geo_position here = position_of(rw.latitude, rw.longitude);
     const magnetic_declination d = magnetic_model::wmm2025().declination(here.latitude, here.longitude, decimal_year);
     const double magnetic = magnetic_heading(rw.heading, d.degrees);
-    if (!d.within_dates || std::fabs(here.latitude) > 80 || runway_number_of(magnetic) == rw.runway_number)
+    if (!d.within_dates || std::fabs(here.latitude) > magnetic_numbering_latitude || runway_number_of(magnetic) == rw.runway_number)
         return std::nullopt;
     return runway_designator(rw) + " (magnetic " + real_text(round_to(magnetic, 1)) + ", runway "
         + zero_padded(runway_number_of(magnetic), 2) + ")";

@@ -7,6 +7,7 @@
 #include "model/airport_table.h"
 #include "formats/csv_reader.h"
 #include "geo/geodesy.h"
+#include "geo/typed_position.h"
 #include "opendata/runway_end.h"
 
 #include <array>
@@ -74,6 +75,10 @@ public:
     std::string_view ident_of(std::size_t row) const { return field(airports_, row, col_.ident); }
     // The reference position of a row, when it has one on the globe.
     std::optional<geo_position> position_of(std::size_t row) const;
+    // The position a text names: an airport of the data by its ident or a
+    // code, or else a position as people type it; when neither, the
+    // problem names the text and says why.
+    typed_position place_named(std::string_view text) const;
 
     struct import_result {
         airport_entry airport;

@@ -398,8 +398,8 @@ TEST(Cli, ImportAndFindTakeFiltersNearestFirst)
          "zebrune-cli: --type huge: the types are large, medium, small, heliport, seaplane, balloonport and closed\n"},
         {{"find", "--data", data, "--within", "LSZH"}, "zebrune-cli: --within LSZH: write KM:IDENT or KM:LATITUDE,LONGITUDE\n"},
         {{"find", "--data", data, "--within", "5:Nowhere"},
-         "zebrune-cli: --within: Nowhere is neither an airport of the data nor a position (\"N\" is no part of a "
-         "position)\n"},
+         "zebrune-cli: --within: Nowhere is neither an airport of the data nor a position: \"N\" is no part of a "
+         "position\n"},
     };
     for (const bad& b : bads) {
         const cli_result result = run(b.args, folder.path());
