@@ -56,15 +56,28 @@ void check_airport(const zeb::airport_entry& a)
     }
 }
 
-const fs::path& folder()
-{
-    static const fs::path made = [] {
+// The folder the inputs are written to, of this run's own; removed when
+// the run ends.
+struct scratch_folder {
+    fs::path path;
+    scratch_folder()
+    {
         std::string name = (fs::temp_directory_path() / "fuzz-import-XXXXXX").string();
         if (!::mkdtemp(name.data()))
             std::abort();
-        return fs::path(name);
-    }();
-    return made;
+        path = name;
+    }
+    ~scratch_folder()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& folder()
+{
+    static const scratch_folder made;
+    return made.path;
 }
 
 }  // namespace
