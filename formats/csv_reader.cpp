@@ -5,9 +5,33 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zeb {
 
 namespace {
+
+// The first byte from `p` on that is `a` or `b`, or `end`. Fields are short,
+// so this runs inline, sixteen bytes at a time where the processor can,
+// instead of calling memchr for every field.
+const char* find_either(const char* p, const char* end, char a, char b)
+{
+#ifdef __SSE2__
+    const __m128i wanted_a = _mm_set1_epi8(a);
+    const __m128i wanted_b = _mm_set1_epi8(b);
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wanted_a), _mm_cmpeq_epi8(block, wanted_b)));
+        if (hits != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    while (p < end && *p != a && *p != b)
+        ++p;
+    return p;
+}
 
 // A file whose lines end at CR alone (no LF anywhere) is read with LF.
 std::string with_line_feeds(std::string bytes)
@@ -25,13 +49,15 @@ std::string with_line_feeds(std::string bytes)
 // The header's fields become copies.
 struct csv_file::reading {
     csv_file& file;
+    const std::vector<std::string_view>& wanted;  // the columns to keep; none: all
     std::string_view all;   // the bytes
     std::string_view text;  // the bytes after a byte order mark
     std::size_t base = 0;   // where `text` starts in `all`
     std::size_t at = 0;     // the next byte of `text` to read
     std::size_t record_start = 0;   // the record's first field in the store
+    std::size_t column = 0;         // the column of the next field of the record
+    std::uint32_t last_size = 0;    // the size of the record's last field
     std::size_t record_offset = 0;  // where the record being read starts in `text`
-    std::size_t line_end = std::string_view::npos;  // the end of the line being read, once known
     bool first = true;
 
     std::size_t line_of(std::size_t offset) const
@@ -42,6 +68,15 @@ struct csv_file::reading {
     span here(std::size_t from, std::size_t size) const
     {
         return span{static_cast<std::uint32_t>(base + from), static_cast<std::uint32_t>(size)};
+    }
+
+    // A field of the record being read, kept when its column is.
+    void add(span s)
+    {
+        if (first || (column < file.slot_of_column_.size() && file.slot_of_column_[column] >= 0))
+            file.fields_.push_back(s);
+        last_size = s.size;
+        ++column;
     }
 
     std::string_view view(span s) const
@@ -59,27 +94,31 @@ struct csv_file::reading {
         if (file.header_.size() > max_columns)
             throw failure(type_mismatch, "its header has " + std::to_string(file.header_.size()) + " columns, more than the "
                                      + std::to_string(max_columns) + " a file may have here");
+        for (const std::string& name : file.header_) {
+            const bool kept = wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
+            file.slot_of_column_.push_back(kept ? static_cast<int>(file.kept_columns_++) : -1);
+        }
         // About as many fields as the lines hold, so the store grows once;
         // never more than the bytes could hold (a field takes at least its
         // separator).
         std::size_t lines = 1;  // memchr is far faster than a byte loop here
         for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text.data() + text.size() - p)))) != nullptr; ++p)
             ++lines;
-        file.fields_.reserve(std::min(lines * file.header_.size(), text.size() / 2 + file.header_.size()));
+        file.fields_.reserve(std::min(lines * file.kept_columns_, text.size() / 2 + file.header_.size()));
     }
 
     void end_record()
     {
-        const std::size_t count = file.fields_.size() - record_start;
         if (first) {
             take_header();
-        } else if (count != file.header_.size()) {
-            const bool empty_line = count == 1 && file.fields_.back().size == 0;
+        } else if (column != file.header_.size()) {
+            const bool empty_line = column == 1 && last_size == 0;
             if (!empty_line && file.malformed_++ == 0)
                 file.first_malformed_line_ = line_of(record_offset);
             file.fields_.resize(record_start);
         }
         record_start = file.fields_.size();
+        column = 0;
     }
 
     // Where the quoted field that starts at `at` closes, and whether it
@@ -87,14 +126,17 @@ struct csv_file::reading {
     // file, which is said, never silently dropped.
     std::size_t closing_quote(bool& doubled)
     {
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
         std::size_t j = at + 1;
         for (;;) {
-            const std::size_t quote = text.find('"', j);
-            if (quote == std::string_view::npos) {
+            const char* found = find_either(begin + j, end, '"', '"');
+            if (found == end) {
                 file.unclosed_quote_line_ = line_of(at);
                 file.swallowed_lines_ = static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'));
                 return text.size();
             }
+            const auto quote = static_cast<std::size_t>(found - begin);
             if (quote + 1 < text.size() && text[quote + 1] == '"') {
                 doubled = true;
                 j = quote + 2;
@@ -117,30 +159,26 @@ struct csv_file::reading {
                 if (field[k] == '"' && k + 1 < field.size() && field[k + 1] == '"')
                     ++k;
             }
-            file.fields_.push_back({static_cast<std::uint32_t>(start) | in_store, static_cast<std::uint32_t>(store.size() - start)});
+            add({static_cast<std::uint32_t>(start) | in_store, static_cast<std::uint32_t>(store.size() - start)});
         } else {
-            file.fields_.push_back(here(at + 1, field.size()));
+            add(here(at + 1, field.size()));
         }
         at = close + 1;
         // Anything up to the separator after the closing quote is dropped.
-        while (at < text.size() && text[at] != ',' && text[at] != '\n')
-            ++at;
+        if (at < text.size() && text[at] != ',' && text[at] != '\n')
+            at = static_cast<std::size_t>(find_either(text.data() + at, text.data() + text.size(), ',', '\n') - text.data());
     }
 
     // A field without quotes ends at the next comma of its line, or the
     // line's end.
     void plain_field()
     {
-        if (line_end < at || line_end == std::string_view::npos) {
-            const void* nl = std::memchr(text.data() + at, '\n', text.size() - at);
-            line_end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) : text.size();
-        }
-        const void* comma = std::memchr(text.data() + at, ',', line_end - at);
-        const std::size_t j = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - text.data()) : line_end;
+        const std::size_t j =
+            static_cast<std::size_t>(find_either(text.data() + at, text.data() + text.size(), ',', '\n') - text.data());
         std::size_t size = j - at;
         if (size > 0 && text[j - 1] == '\r' && (j == text.size() || text[j] == '\n'))
             --size;
-        file.fields_.push_back(here(at, size));
+        add(here(at, size));
         at = j;
     }
 
@@ -157,28 +195,45 @@ struct csv_file::reading {
             end_record();
             record_offset = at;
         } else if (at == text.size()) {  // a comma that ends the file: one empty field more
-            file.fields_.push_back(here(at, 0));
+            add(here(at, 0));
             end_record();
         }
         return true;
     }
 
+    // A quoted field without doubled quotes whose closing quote is followed
+    // by its separator, the common case, taken in place; false for any
+    // other, which quoted_field reads.
+    bool simple_quoted_field(const char* begin, const char* end)
+    {
+        const char* open = begin + at;
+        const char* close = find_either(open + 1, end, '"', '"');
+        if (close == end || (close + 1 < end && close[1] != ',' && close[1] != '\n'))
+            return false;
+        add(here(at + 1, static_cast<std::size_t>(close - open - 1)));
+        at = static_cast<std::size_t>(close + 1 - begin);
+        return true;
+    }
+
     void run()
     {
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
         while (at < text.size()) {
-            if (text[at] == '"')
-                quoted_field();
-            else
+            if (text[at] != '"')
                 plain_field();
+            else if (!simple_quoted_field(begin, end))
+                quoted_field();
             if (!separator())
                 break;
         }
     }
 };
 
-csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::string>(with_line_feeds(std::move(bytes))))
+csv_file::csv_file(std::string bytes, const std::vector<std::string_view>& wanted)
+    : bytes_(std::make_unique<const std::string>(with_line_feeds(std::move(bytes))))
 {
-    reading r{*this, *bytes_, *bytes_};
+    reading r{*this, wanted, *bytes_, *bytes_};
     if (r.text.substr(0, 3) == "\xEF\xBB\xBF")
         r.text.remove_prefix(3);
     r.base = static_cast<std::size_t>(r.text.data() - r.all.data());
@@ -187,7 +242,10 @@ csv_file::csv_file(std::string bytes) : bytes_(std::make_unique<const std::strin
 
 std::string_view csv_file::field(std::size_t row, std::size_t column) const
 {
-    const span s = fields_[row * header_.size() + column];
+    const int slot = slot_of_column_[column];
+    if (slot < 0)
+        return {};
+    const span s = fields_[row * kept_columns_ + static_cast<std::size_t>(slot)];
     return s.offset & in_store ? std::string_view(undoubled_).substr(s.offset & ~in_store, s.size)
                                : std::string_view(*bytes_).substr(s.offset, s.size);
 }

@@ -20,12 +20,13 @@ public:
     static constexpr std::size_t max_columns = 1000;
 
     // Reads the bytes; a record whose field count differs from the
-    // header's is skipped and counted. A header of more than max_columns
-    // columns throws zeb::failure (13).
-    explicit csv_file(std::string bytes);
+    // header's is skipped and counted. Only the fields of the `wanted`
+    // columns are kept (all when none is named); another column reads as
+    // empty. A header of more than max_columns columns throws zeb::failure (13).
+    explicit csv_file(std::string bytes, const std::vector<std::string_view>& wanted = {});
 
     const std::vector<std::string>& header() const { return header_; }
-    std::size_t row_count() const { return header_.empty() ? 0 : fields_.size() / header_.size(); }
+    std::size_t row_count() const { return kept_columns_ == 0 ? 0 : fields_.size() / kept_columns_; }
     std::string_view field(std::size_t row, std::size_t column) const;
     std::size_t malformed() const { return malformed_; }
     // The line (from 1) of the first skipped record; 0 when none was.
@@ -49,7 +50,9 @@ private:
     std::unique_ptr<const std::string> bytes_;
     std::string undoubled_;
     std::vector<std::string> header_;  // copies: the store of undoubled fields grows
-    std::vector<span> fields_;
+    std::vector<span> fields_;             // the kept fields, row by row
+    std::vector<int> slot_of_column_;      // a column's place in a row of `fields_`, or -1
+    std::size_t kept_columns_ = 0;
     std::size_t malformed_ = 0;
     std::size_t first_malformed_line_ = 0;
     std::size_t unclosed_quote_line_ = 0;

@@ -22,7 +22,17 @@ namespace fs = std::filesystem;
 namespace zeb {
 namespace {
 
-csv_file read_csv(const fs::path& folder, const char* name)
+// The columns the data is read for; the others are not kept.
+const std::vector<std::string_view> airport_columns = {
+    "ident", "type", "name", "latitude_deg", "longitude_deg", "elevation_ft", "continent", "iso_country",
+    "iso_region", "municipality", "gps_code", "icao_code", "iata_code"};
+const std::vector<std::string_view> runway_columns = {
+    "id", "airport_ident", "closed", "le_ident", "le_latitude_deg", "le_longitude_deg", "le_elevation_ft",
+    "le_heading_degT", "he_ident", "he_latitude_deg", "he_longitude_deg", "he_elevation_ft", "he_heading_degT"};
+const std::vector<std::string_view> frequency_columns = {"airport_ident", "type", "frequency_mhz"};
+const std::vector<std::string_view> name_columns = {"code", "name"};
+
+csv_file read_csv(const fs::path& folder, const char* name, const std::vector<std::string_view>& columns)
 {
     const fs::path path = folder / name;
     std::error_code ec;
@@ -34,7 +44,7 @@ csv_file read_csv(const fs::path& folder, const char* name)
     // do not.
     std::string bytes = read_whole_file(path);
     try {
-        return csv_file(std::move(bytes));
+        return csv_file(std::move(bytes), columns);
     } catch (const failure& f) {
         throw failure(f.number(), path_text(path) + ": " + f.detail());
     }
@@ -118,18 +128,13 @@ void append_search_folded(std::string& out, std::string_view utf8, cp1252_transl
         "aaaaaaaceeeeiiii"   // E0-EF
         "dnooooo/ouuuuyty";  // F0-FF
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    // Plain ASCII, most texts, is written in place.
-    const std::size_t at = out.size();
-    out.resize(at + utf8.size());
-    char* to = out.data() + at;
-    bool ascii = true;
-    for (const char c : utf8) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        *to++ = lower(c);
-    }
-    if (ascii)
+    // Plain ASCII, most texts, is copied and lowered in place.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const std::size_t at = out.size();
+        out.append(utf8);
+        std::transform(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), out.begin() + static_cast<std::ptrdiff_t>(at), lower);
         return;
-    out.resize(at);
+    }
     for (const char c : transliterate(utf8)) {
         const auto byte = static_cast<unsigned char>(c);
         out += lower(byte >= 0xC0 ? base[byte - 0xC0] : c);
@@ -145,9 +150,9 @@ std::string search_folded(std::string_view utf8)
 }
 
 airport_data::airport_data(const fs::path& folder)
-    : airports_(read_csv(folder, "airports.csv")), runways_(read_csv(folder, "runways.csv")),
-      frequencies_(read_csv(folder, "airport-frequencies.csv")), countries_(read_csv(folder, "countries.csv")),
-      regions_(read_csv(folder, "regions.csv"))
+    : airports_(read_csv(folder, "airports.csv", airport_columns)), runways_(read_csv(folder, "runways.csv", runway_columns)),
+      frequencies_(read_csv(folder, "airport-frequencies.csv", frequency_columns)),
+      countries_(read_csv(folder, "countries.csv", name_columns)), regions_(read_csv(folder, "regions.csv", name_columns))
 {
     const char* a = "airports.csv";
     col_.ident = need(airports_, a, "ident");
@@ -188,6 +193,7 @@ airport_data::airport_data(const fs::path& folder)
 
     cp1252_transliterator transliterate;
     search_starts_.reserve(airports_.row_count());
+    search_text_.reserve(airports_.row_count() * 64);  // about a line's length: the text grows once or never
     for (std::size_t i = 0; i < airports_.row_count(); ++i) {
         search_starts_.push_back(search_text_.size());
         append_search_folded(search_text_, field(airports_, i, col_.ident), transliterate);

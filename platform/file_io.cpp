@@ -3,6 +3,7 @@
 #include "base/cp1252.h"
 #include "base/failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -91,22 +92,27 @@ std::string read_whole_file(const fs::path& path, std::size_t limit)
         throw failure(path_file_access, path_text(path) + " is " + std::to_string(size)
                                             + " bytes, more than the " + std::to_string(limit) + " bytes a file may hold here");
     try {
+        // Straight into the text, which is made a little larger than the
+        // file said, so that bytes added meanwhile are seen and taken too.
         std::string bytes;
-        bytes.reserve(static_cast<std::size_t>(size));
-        char buffer[65536];
+        std::size_t filled = 0;
         for (;;) {
-            const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+            if (filled == bytes.size()) {
+                if (filled > limit)
+                    throw failure(path_file_access, path_text(path) + " holds more than the " + std::to_string(limit)
+                                                        + " bytes a file may hold here");
+                bytes.resize(std::max<std::size_t>(static_cast<std::size_t>(size) + 1, std::min(filled * 2, limit + 1)));
+            }
+            const ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
                 throw failure_at(errno, path);
             if (got == 0)
                 break;
-            if (bytes.size() + static_cast<std::size_t>(got) > limit)
-                throw failure(path_file_access, path_text(path) + " holds more than the " + std::to_string(limit)
-                                                    + " bytes a file may hold here");
-            bytes.append(buffer, static_cast<std::size_t>(got));
+            filled += static_cast<std::size_t>(got);
         }
+        bytes.resize(filled);
         return bytes;
     } catch (const std::bad_alloc&) {
         throw failure(out_of_memory, "not enough memory to read " + path_text(path));
