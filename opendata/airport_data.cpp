@@ -15,12 +15,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <stdexcept>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace zeb {
 namespace {
+
+// Work run on a thread of its own, or here when the system gives no
+// thread (out of memory or of processes): its result comes at get().
+template <typename Work>
+auto side_by_side(Work work)
+{
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+}
 
 // The columns the data is read for; the others are not kept.
 const std::vector<std::string_view> airport_columns = {
@@ -149,10 +163,26 @@ std::string search_folded(std::string_view utf8)
     return folded;
 }
 
-airport_data::airport_data(const fs::path& folder)
-    : airports_(read_csv(folder, "airports.csv", airport_columns)), runways_(read_csv(folder, "runways.csv", runway_columns)),
-      frequencies_(read_csv(folder, "airport-frequencies.csv", frequency_columns)),
-      countries_(read_csv(folder, "countries.csv", name_columns)), regions_(read_csv(folder, "regions.csv", name_columns))
+// The five files are read side by side, each on a thread of its own; a
+// failure is told for the first file in this order that has one.
+airport_data::files airport_data::read_files(const fs::path& folder)
+{
+    auto read = [&folder](const char* name, const std::vector<std::string_view>& columns) {
+        return side_by_side([&folder, name, &columns] { return read_csv(folder, name, columns); });
+    };
+    auto airports = read("airports.csv", airport_columns);
+    auto runways = read("runways.csv", runway_columns);
+    auto frequencies = read("airport-frequencies.csv", frequency_columns);
+    auto countries = read("countries.csv", name_columns);
+    auto regions = read("regions.csv", name_columns);
+    return {airports.get(), runways.get(), frequencies.get(), countries.get(), regions.get()};
+}
+
+airport_data::airport_data(const fs::path& folder) : airport_data(read_files(folder)) {}
+
+airport_data::airport_data(files&& read)
+    : airports_(std::move(read.airports)), runways_(std::move(read.runways)), frequencies_(std::move(read.frequencies)),
+      countries_(std::move(read.countries)), regions_(std::move(read.regions))
 {
     const char* a = "airports.csv";
     col_.ident = need(airports_, a, "ident");
@@ -191,30 +221,50 @@ airport_data::airport_data(const fs::path& folder)
     col_.region_code = need(regions_, "regions.csv", "code");
     col_.region_name = need(regions_, "regions.csv", "name");
 
-    cp1252_transliterator transliterate;
-    search_starts_.reserve(airports_.row_count());
-    search_text_.reserve(airports_.row_count() * 64);  // about a line's length: the text grows once or never
-    for (std::size_t i = 0; i < airports_.row_count(); ++i) {
-        search_starts_.push_back(search_text_.size());
-        append_search_folded(search_text_, field(airports_, i, col_.ident), transliterate);
-        for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
-            search_text_ += '\x1f';
-            append_search_folded(search_text_, field(airports_, i, c), transliterate);
-        }
-        search_text_ += '\n';
-    }
+    // The indexes of runways and frequencies are made beside the search text.
     auto index = [this](const csv_file& file, int column, std::vector<std::pair<std::string_view, std::size_t>>& out) {
         out.reserve(file.row_count());
         for (std::size_t i = 0; i < file.row_count(); ++i)
             out.emplace_back(field(file, i, column), i);
         std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     };
-    index(runways_, col_.rw_airport, runways_of_);
-    index(frequencies_, col_.fq_airport, frequencies_of_);
+    auto runways_indexed = side_by_side([&] { index(runways_, col_.rw_airport, runways_of_); });
+    auto frequencies_indexed = side_by_side([&] { index(frequencies_, col_.fq_airport, frequencies_of_); });
+    // The search text is made in parts of consecutive airports, side by side.
+    constexpr std::size_t part_rows = 20000;
+    std::vector<std::future<void>> parts_made;
+    search_parts_.resize((airports_.row_count() + part_rows - 1) / part_rows);
+    for (std::size_t p = 0; p < search_parts_.size(); ++p) {
+        search_part& part = search_parts_[p];
+        part.first_row = p * part_rows;
+        parts_made.push_back(side_by_side([this, &part, part_rows] {
+            fill_search_part(part, std::min(part_rows, airports_.row_count() - part.first_row));
+        }));
+    }
+    for (std::future<void>& made : parts_made)
+        made.get();
+    runways_indexed.get();
+    frequencies_indexed.get();
     for (std::size_t i = 0; i < countries_.row_count(); ++i)
         country_names_.emplace(field(countries_, i, col_.country_code), field(countries_, i, col_.country_name));
     for (std::size_t i = 0; i < regions_.row_count(); ++i)
         region_names_.emplace(field(regions_, i, col_.region_code), field(regions_, i, col_.region_name));
+}
+
+void airport_data::fill_search_part(search_part& part, std::size_t rows) const
+{
+    cp1252_transliterator transliterate;
+    part.starts.reserve(rows);
+    part.text.reserve(rows * 64);  // about a line's length: the text grows once or never
+    for (std::size_t i = part.first_row; i < part.first_row + rows; ++i) {
+        part.starts.push_back(part.text.size());
+        append_search_folded(part.text, field(airports_, i, col_.ident), transliterate);
+        for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
+            part.text += '\x1f';
+            append_search_folded(part.text, field(airports_, i, c), transliterate);
+        }
+        part.text += '\n';
+    }
 }
 
 std::string_view airport_data::field(const csv_file& file, std::size_t row, int column) const
@@ -231,10 +281,10 @@ std::size_t airport_data::malformed_rows() const
 std::vector<std::string> airport_data::reading_problems() const
 {
     std::vector<std::string> problems;
-    const std::pair<const char*, const csv_file*> files[] = {
+    const std::pair<const char*, const csv_file*> read[] = {
         {"airports.csv", &airports_}, {"runways.csv", &runways_}, {"airport-frequencies.csv", &frequencies_},
         {"countries.csv", &countries_}, {"regions.csv", &regions_}};
-    for (const auto& [name, file] : files) {
+    for (const auto& [name, file] : read) {
         if (file->malformed() > 0)
             problems.push_back(std::string(name) + ": " + std::to_string(file->malformed()) + " malformed row"
                                + (file->malformed() == 1 ? " was" : "s were") + " skipped, the first on line "
@@ -410,13 +460,16 @@ std::vector<airport_data::listed> airport_data::find(const airport_query& query,
         for (std::size_t i = 0; i < airports_.row_count(); ++i)
             consider(i, 2);
     }
-    for (std::size_t at = 0; !wanted.empty() && (at = search_text_.find(wanted, at)) != std::string::npos;) {
-        // The airport whose line holds the match; the search goes on after its line.
-        const auto line = std::upper_bound(search_starts_.begin(), search_starts_.end(), at) - 1;
-        const std::size_t i = static_cast<std::size_t>(line - search_starts_.begin());
-        const std::size_t next = i + 1 < search_starts_.size() ? search_starts_[i + 1] : search_text_.size();
-        consider(i, rank_of(std::string_view(search_text_).substr(*line, next - 1 - *line), wanted));
-        at = next;
+    for (const search_part& part : search_parts_) {
+        const std::string& text = part.text;
+        for (std::size_t at = 0; !wanted.empty() && (at = text.find(wanted, at)) != std::string::npos;) {
+            // The airport whose line holds the match; the search goes on after its line.
+            const auto line = std::upper_bound(part.starts.begin(), part.starts.end(), at) - 1;
+            const auto k = static_cast<std::size_t>(line - part.starts.begin());
+            const std::size_t next = k + 1 < part.starts.size() ? part.starts[k + 1] : text.size();
+            consider(part.first_row + k, rank_of(std::string_view(text).substr(*line, next - 1 - *line), wanted));
+            at = next;
+        }
     }
     const std::size_t shown = std::min(limit, matches.size());
     const bool by_distance = query.near.has_value();

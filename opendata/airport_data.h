@@ -101,6 +101,12 @@ public:
     import_result import(std::size_t row, double decimal_year) const;
 
 private:
+    struct files {
+        csv_file airports, runways, frequencies, countries, regions;
+    };
+    static files read_files(const std::filesystem::path& folder);
+    explicit airport_data(files&& read);
+
     csv_file airports_, runways_, frequencies_, countries_, regions_;
     struct columns {
         int ident, type, name, latitude, longitude, elevation, continent, country, region, municipality, gps, icao,
@@ -116,10 +122,15 @@ private:
     // Rows of runways.csv and airport-frequencies.csv by airport ident, sorted.
     std::vector<std::pair<std::string_view, std::size_t>> runways_of_, frequencies_of_;
     std::unordered_map<std::string_view, std::string_view> country_names_, region_names_;
-    // The folded ident, codes, name and city of every airport, one line each,
-    // and where each airport's line starts.
-    std::string search_text_;
-    std::vector<std::size_t> search_starts_;
+    // The folded ident, codes, name and city of every airport, one line
+    // each, in parts of consecutive airports, with where each line starts.
+    struct search_part {
+        std::size_t first_row = 0;
+        std::string text;
+        std::vector<std::size_t> starts;
+    };
+    std::vector<search_part> search_parts_;
+    void fill_search_part(search_part& part, std::size_t rows) const;
 
     std::string_view field(const csv_file& file, std::size_t row, int column) const;
     // Whether one airport passes the filters of a query; its distance from
