@@ -1,7 +1,8 @@
 // Times the scenery assembler on sources of 75, 7,500 and 75,000 containers
-// (14 SetupLoc lines and the names each) beside `wc -l` on the same files,
-// both as whole processes, and reports the assembler's peak memory beside
-// the size of its input.
+// (14 SetupLoc lines and the names each: about 0.1, 10 and 100 MB) beside
+// `sha1sum` of the same files, both as whole processes, and reports the
+// assembler's peak memory beside the size of its input and whether its
+// time grows in step with the input from 10 to 100 MB.
 #include "process_run.h"
 #include "side_by_side.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,13 +56,14 @@ int main(int argc, char** argv)
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const std::string scasm = (self.parent_path() / "scasm").string();
     std::vector<zeb::bench::pair_to_compare> pairs;
-    std::vector<std::string> largest;
+    std::map<std::string, double> input_bytes;
     for (const int containers : {75, 7500, 75000}) {
         const fs::path source = folder / ("source" + std::to_string(containers) + ".txt");
         zeb::bench::run_process({self.string(), "write", std::to_string(containers), source.string()});
         const double bytes = static_cast<double>(fs::file_size(source));
-        const int iterations = containers == 75 ? 30 : containers == 7500 ? 5 : 2;
+        const int iterations = containers == 75 ? 20 : containers == 7500 ? 3 : 1;
         const std::string size = std::to_string(containers);
+        input_bytes["scasm/" + size] = bytes;
         // Both as whole processes on the same file.
         auto timed = [bytes](std::vector<std::string> words) {
             return [bytes, words](benchmark::State& state) {
@@ -77,19 +80,29 @@ int main(int argc, char** argv)
                 state.counters["peak/input"] = peak / bytes;
             };
         };
-        benchmark::RegisterBenchmark(("scasm/" + size).c_str(),
-                                     timed({scasm, source.string(), (folder / "out.bgl").string()}))
+        zeb::bench::measured(benchmark::RegisterBenchmark(("scasm/" + size).c_str(),
+                                                          timed({scasm, source.string(), (folder / "out.bgl").string()})))
             ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("wc_l/" + size).c_str(), timed({"wc", "-l", source.string()}))
+        zeb::bench::measured(benchmark::RegisterBenchmark(("sha1sum/" + size).c_str(), timed({"sha1sum", source.string()})))
             ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-        pairs.push_back({"scasm/" + size + "/iterations:" + std::to_string(iterations) + "/manual_time",
-                         "wc_l/" + size + "/iterations:" + std::to_string(iterations) + "/manual_time", 0});
+        pairs.push_back({"scasm/" + size, "sha1sum/" + size, containers == 75000 ? 3.0 : 0.0,
+                         "the assembler reads every line's words and numbers and lays out each record; the hash "
+                         "only reads the bytes once"});
     }
     const int status = zeb::bench::run_side_by_side(argc, argv, pairs, [&](const zeb::bench::collecting_reporter& r) {
         for (const auto& [name, counters] : r.counters)
             if (name.rfind("scasm/", 0) == 0 && counters.count("peak/input"))
-                std::printf("%s: peak memory %.2f times the input (target under 2.50: %s)\n", name.c_str(),
-                            counters.at("peak/input"), counters.at("peak/input") < 2.5 ? "met" : "NOT MET");
+                std::printf("%s (%.0f MB): peak memory %.2f times the input (goal under 1.50: %s)\n", name.c_str(),
+                            input_bytes[name] / 1e6, counters.at("peak/input").median,
+                            counters.at("peak/input").median < 1.5 ? "met" : "NOT MET");
+        const auto ten = r.seconds.find("scasm/7500");
+        const auto hundred = r.seconds.find("scasm/75000");
+        if (ten != r.seconds.end() && hundred != r.seconds.end()) {
+            const double growth = (hundred->second.median / ten->second.median)
+                / (input_bytes["scasm/75000"] / input_bytes["scasm/7500"]);
+            std::printf("from 10 to 100 MB the time grows %.2f times as fast as the input (goal linear, under 1.20: %s)\n",
+                        growth, growth < 1.2 ? "met" : "NOT MET");
+        }
     });
     fs::remove_all(folder);
     return status;

@@ -1,15 +1,23 @@
 // The project file writer and reader and the source writer on a full table
-// (75 airports x 14 runways), each beside plain I/O of the same bytes: a
-// buffered write, and a write made durable the same way (temporary file,
-// fsync, rename, folder fsync).
+// (75 airports x 14 runways), each beside plain I/O of the same bytes; the
+// checks of a realistic full table; and a full save through `zebrune-cli
+// build` beside its floor: one process start that writes the project and
+// the BGL durably.
+//
+// core_bench                      runs the benchmarks
+// core_bench floor DIR FILE...    writes each FILE durably into DIR (child process)
 #include "bench_table.h"
+#include "durable_write.h"
+#include "process_run.h"
 #include "side_by_side.h"
 #include "checks/project_checks.h"
 #include "formats/project_file.h"
 #include "edit/session.h"
+#include "platform/file_io.h"
 #include "scenery/scasm_source.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,44 +36,37 @@ void plain_write(const fs::path& path, const std::string& bytes)
     std::fclose(f);
 }
 
-void durable_plain_write(const fs::path& path, const std::string& bytes)
-{
-    const fs::path temporary = path.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::write(fd, bytes.data(), bytes.size()) < 0 || ::fsync(fd) != 0)
-        std::perror("write");
-    ::close(fd);
-    std::rename(temporary.c_str(), path.c_str());
-    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    ::fsync(dir);
-    ::close(dir);
-}
-
+// The file read whole and split into its lines, as a plain reader of a
+// line-based file would.
 std::size_t plain_read_lines(const fs::path& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const std::string bytes = zeb::read_whole_file(path);
     std::vector<std::string> lines;
-    std::string line;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        for (std::size_t i = 0; i < got; ++i) {
-            if (buffer[i] == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else if (buffer[i] != '\r') {
-                line += buffer[i];
-            }
-        }
+    for (std::size_t start = 0; start < bytes.size();) {
+        const void* nl = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
+        const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data()) : bytes.size();
+        const std::size_t cut = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
+        lines.emplace_back(bytes, start, cut - start);
+        start = end + 1;
     }
-    std::fclose(f);
     return lines.size();
+}
+
+// The child of the save's floor: the files written durably, nothing else.
+int write_floor(int argc, char** argv)
+{
+    for (int i = 3; i < argc; ++i)
+        zeb::bench::durable_plain_write(fs::path(argv[2]) / fs::path(argv[i]).filename(), zeb::read_whole_file(argv[i]));
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "floor") == 0)
+        return write_floor(argc, argv);
+    using zeb::bench::measured;
     const fs::path folder = fs::temp_directory_path() / "zeb-core-bench";
     fs::create_directories(folder);
     zeb::session s(folder);
@@ -83,55 +84,89 @@ int main(int argc, char** argv)
                 work();
         };
     };
-    benchmark::RegisterBenchmark("write_project_file", each([&] { zeb::write_project_file(s.table, project); }))
+    // The durable writes first, on their own: nothing written before them is
+    // still waiting for the disk when their fsyncs run.
+    ::sync();
+    measured(benchmark::RegisterBenchmark("durable_plain_write_project",
+                                          each([&] { zeb::bench::durable_plain_write(folder / "DURABLE.ZEB", project_bytes); })))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("plain_write_project", each([&] { plain_write(folder / "PLAIN.ZEB", project_bytes); }))
+    measured(benchmark::RegisterBenchmark("write_project_file", each([&] { zeb::write_project_file(s.table, project); })))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("durable_plain_write_project",
-                                 each([&] { durable_plain_write(folder / "DURABLE.ZEB", project_bytes); }))
+    measured(benchmark::RegisterBenchmark("plain_write_project", each([&] { plain_write(folder / "PLAIN.ZEB", project_bytes); })))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("read_project_file", each([&] {
-                                     zeb::airport_table table;
-                                     zeb::read_project_file(table, project);
-                                     benchmark::DoNotOptimize(table);
-                                 }))
+    measured(benchmark::RegisterBenchmark("read_project_file", each([&] {
+                                              zeb::airport_table table;
+                                              zeb::read_project_file(table, project);
+                                              benchmark::DoNotOptimize(table);
+                                          })))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("plain_read_lines", each([&] { benchmark::DoNotOptimize(plain_read_lines(project)); }))
+    measured(benchmark::RegisterBenchmark("plain_read_lines", each([&] { benchmark::DoNotOptimize(plain_read_lines(project)); })))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("write_scasm_source", each([&] { zeb::write_scasm_source(s); }))
+    // The source is a scratch file, which the assembler reads at once.
+    measured(benchmark::RegisterBenchmark("write_scasm_source", each([&] { zeb::write_scasm_source(s); })))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("durable_plain_write_source",
-                                 each([&] { durable_plain_write(folder / "plain.src", source_bytes); }))
+    measured(benchmark::RegisterBenchmark("plain_write_source", each([&] { plain_write(folder / "plain.src", source_bytes); })))
         ->Unit(benchmark::kMicrosecond);
 
     const zeb::airport_table realistic = zeb::bench::realistic_table();
     zeb::write_project_file(realistic, folder / "REAL.ZEB");
     std::printf("the realistic table gives %zu findings\n", zeb::check_project(realistic, 2026.5).size());
-    benchmark::RegisterBenchmark("check_project_realistic_table", each([&] {
-                                     benchmark::DoNotOptimize(zeb::check_project(realistic, 2026.5));
-                                 }))
+    measured(benchmark::RegisterBenchmark("check_project_realistic_table", each([&] {
+                                              benchmark::DoNotOptimize(zeb::check_project(realistic, 2026.5));
+                                          })))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("read_project_realistic_table", each([&] {
-                                     zeb::airport_table table;
-                                     zeb::read_project_file(table, folder / "REAL.ZEB");
-                                     benchmark::DoNotOptimize(table);
-                                 }))
+    measured(benchmark::RegisterBenchmark("read_project_realistic_table", each([&] {
+                                              zeb::airport_table table;
+                                              zeb::read_project_file(table, folder / "REAL.ZEB");
+                                              benchmark::DoNotOptimize(table);
+                                          })))
         ->Unit(benchmark::kMicrosecond);
+
+    // A full save as a user's script makes it: 75 airports with 14 setup
+    // locations each that the checks pass, built by zebrune-cli with the
+    // real assembler, beside one process that writes the same project and
+    // BGL durably.
+    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path scenery = folder / "scenery";
+    const fs::path floor = folder / "floor";
+    fs::create_directories(scenery);
+    fs::create_directories(floor);
+    const fs::path saved = folder / "SAVE.ZEB";
+    zeb::write_project_file(zeb::bench::realistic_table(zeb::this_year(), zeb::runway_slots / 2), saved);
+    const std::vector<std::string> build = {(bin / "zebrune-cli").string(), "build", saved.string(), "--scenery",
+                                            scenery.string()};
+    const bool built = zeb::bench::run_process(build).ok && fs::exists(scenery / "SAVE.bgl");
+    auto process = [](std::vector<std::string> words, bool ok) {
+        return [words, ok](benchmark::State& state) {
+            for (auto _ : state) {
+                const zeb::bench::process_figures run = zeb::bench::run_process(words);
+                if (!ok || !run.ok)
+                    state.SkipWithError("the program failed");
+                state.SetIterationTime(run.seconds);
+            }
+        };
+    };
+    measured(benchmark::RegisterBenchmark("cli_full_save", process(build, built)))
+        ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+    measured(benchmark::RegisterBenchmark("save_floor", process({(bin / "core_bench").string(), "floor", floor.string(),
+                                                                  saved.string(), (scenery / "SAVE.bgl").string()},
+                                                                 built)))
+        ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
     const int status = zeb::bench::run_side_by_side(
         argc, argv,
         {{"write_project_file", "plain_write_project", 0},
          {"write_project_file", "durable_plain_write_project", 3},
          {"read_project_file", "plain_read_lines", 3},
-         {"write_scasm_source", "durable_plain_write_source", 3}},
+         {"write_scasm_source", "plain_write_source", 3},
+         {"cli_full_save", "save_floor", 3}},
         [](const zeb::bench::collecting_reporter& r) {
-            if (const auto checks = r.seconds.find("check_project_realistic_table"); checks != r.seconds.end())
-                std::printf("the checks of 75 different airports with the magnetic model take %.2f ms (target under "
-                            "3 ms: %s), beside %.2f ms to load the project\n",
-                            checks->second * 1e3, checks->second < 0.003 ? "met" : "NOT MET",
-                            r.seconds.count("read_project_realistic_table") != 0
-                                ? r.seconds.at("read_project_realistic_table") * 1e3
-                                : 0.0);
+            if (const auto checks = r.seconds.find("check_project_realistic_table"); checks != r.seconds.end()) {
+                zeb::bench::print_against_goal("the checks of 75 different airports with the magnetic model",
+                                               checks->second, 0.003);
+                if (const auto load = r.seconds.find("read_project_realistic_table"); load != r.seconds.end())
+                    std::printf("  beside %s to load the same project\n", zeb::bench::time_text(load->second).c_str());
+            }
         });
     fs::remove_all(folder);
     return status;

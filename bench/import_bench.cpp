@@ -1,11 +1,13 @@
 // The open airport data at its published size (about 80,000 airports and
-// 47,000 runways, made up here): loading it beside reading the same bytes
-// and splitting them into lines, one keystroke's search over all of it,
-// and the peak memory of a process that loads it beside the files' size.
+// 47,000 runways, made up here): a process that loads it beside one that
+// reads the same bytes and splits them into lines, `zebrune-cli find`
+// beside `grep -i` of the same text, one keystroke's search over all of
+// it, and the peak memory of a process that loads it beside the files' size.
 //
 // import_bench              runs the benchmarks
 // import_bench write DIR    writes the data files (child process)
-// import_bench load DIR     loads them once (child process, for its memory)
+// import_bench load DIR     loads them once (child process)
+// import_bench split DIR    reads and splits them once (child process)
 #include "open_data_files.h"
 #include "process_run.h"
 #include "side_by_side.h"
@@ -53,30 +55,47 @@ int main(int argc, char** argv)
         const zeb::airport_data data{fs::path(argv[2])};
         return data.airport_count() > 0 ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "split")
+        return read_and_split(argv[2]) > 0 ? 0 : 1;
+    using zeb::bench::measured;
     const fs::path folder = fs::temp_directory_path() / "zeb-import-bench";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    zeb::bench::run_process({self, "write", folder.string()});
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    zeb::bench::run_process({self.string(), "write", folder.string()});
     double bytes = 0;
     for (const auto& entry : fs::directory_iterator(folder))
         bytes += static_cast<double>(entry.file_size());
     std::printf("data files: %.1f MB\n", bytes / 1e6);
     // Measured while this process is still small: a child counts the
     // memory of the process that starts it until it starts its program.
-    const double peak = static_cast<double>(zeb::bench::run_process({self, "load", folder.string()}).peak_kilobytes) * 1024;
+    const double peak = static_cast<double>(zeb::bench::run_process({self.string(), "load", folder.string()}).peak_kilobytes) * 1024;
 
-    benchmark::RegisterBenchmark("load_airport_data", [&](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(zeb::airport_data(folder).airport_count());
-    })->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("read_and_split_lines", [&](benchmark::State& state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(read_and_split(folder));
-    })->Unit(benchmark::kMillisecond)->Iterations(5);
+    // Whole processes, each reading the files afresh as a user's first
+    // search does.
+    auto process = [](std::vector<std::string> words) {
+        return [words](benchmark::State& state) {
+            for (auto _ : state) {
+                const zeb::bench::process_figures run = zeb::bench::run_process(words);
+                if (!run.ok)
+                    state.SkipWithError("the program failed");
+                state.SetIterationTime(run.seconds);
+            }
+        };
+    };
+    auto timed_process = [&](const char* name, std::vector<std::string> words) {
+        measured(benchmark::RegisterBenchmark(name, process(std::move(words))))
+            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    };
+    timed_process("load_airport_data", {self.string(), "load", folder.string()});
+    timed_process("read_and_split_lines", {self.string(), "split", folder.string()});
+    timed_process("zebrune_cli_find", {(self.parent_path() / "zebrune-cli").string(), "find", "--data", folder.string(),
+                                       "township 42"});
+    timed_process("grep_i", {"grep", "-i", "township 42", (folder / "airports.csv").string()});
+
     const zeb::airport_data data(folder);
-    benchmark::RegisterBenchmark("one_keystroke_search", [&](benchmark::State& state) {
+    measured(benchmark::RegisterBenchmark("one_keystroke_search", [&](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(data.find("township 42", false));
-    })->Unit(benchmark::kMillisecond);
+    }))->Unit(benchmark::kMillisecond);
 
     // 75 airports at once, as a bulk import takes them, and a comparison of
     // the full table they make with the data.
@@ -90,28 +109,31 @@ int main(int argc, char** argv)
             table.airport(++slot) = data.import(found.row).airport;
         return table;
     };
-    benchmark::RegisterBenchmark("bulk_import_75", [&](benchmark::State& state) {
+    measured(benchmark::RegisterBenchmark("bulk_import_75", [&](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(bulk_import().airports_in_use());
-    })->Unit(benchmark::kMillisecond);
+    }))->Unit(benchmark::kMillisecond);
     const zeb::airport_table full = bulk_import();
-    benchmark::RegisterBenchmark("compare_full_table", [&](benchmark::State& state) {
+    measured(benchmark::RegisterBenchmark("compare_full_table", [&](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(zeb::compare_with_data(full, data).size());
-    })->Unit(benchmark::kMillisecond);
+    }))->Unit(benchmark::kMillisecond);
 
     const int status = zeb::bench::run_side_by_side(
-        argc, argv, {{"load_airport_data/iterations:5", "read_and_split_lines/iterations:5", 1.5}},
+        argc, argv,
+        {{"load_airport_data", "read_and_split_lines", 1.5,
+          "the load finds every field of the columns it keeps, quote by quote, and folds names and cities for the "
+          "search; most of what is left is the system's work of giving the process the memory the fields take"},
+         {"zebrune_cli_find", "grep_i", 10,
+          "find loads the whole data as the window does, to rank every airport and to count its runways"}},
         [&](const zeb::bench::collecting_reporter& r) {
             if (const auto s = r.seconds.find("one_keystroke_search"); s != r.seconds.end())
-                std::printf("one keystroke's search takes %.2f ms (target under 16 ms: %s)\n", s->second * 1e3,
-                            s->second < 0.016 ? "met" : "NOT MET");
+                zeb::bench::print_against_goal("one keystroke's search", s->second, 0.016);
             for (const char* task : {"bulk_import_75", "compare_full_table"})
                 if (const auto s = r.seconds.find(task); s != r.seconds.end())
-                    std::printf("%s takes %.1f ms (target under 1000 ms: %s)\n", task, s->second * 1e3,
-                                s->second < 1 ? "met" : "NOT MET");
+                    zeb::bench::print_against_goal(task, s->second, 1);
             const double ratio = peak / bytes;
-            std::printf("a process that loads the data peaks at %.2f times the files (target under 4: %s)\n", ratio,
+            std::printf("a process that loads the data peaks at %.2f times the files (goal under 4: %s)\n", ratio,
                         ratio < 4 ? "met" : "NOT MET");
         });
     fs::remove_all(folder);

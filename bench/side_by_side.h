@@ -1,10 +1,14 @@
 #pragma once
-// Runs the registered benchmarks with the console report, then prints each
-// pair side by side: the ratio of their real times per iteration with its
-// direction spelled out, and a target when one is set.
+// Runs the registered benchmarks with the console report, each repeated at
+// least five times, then prints each figure as its minimum and median, and
+// each pair side by side: the ratio of their median real times per
+// iteration with its direction spelled out, and the goal when one is set.
+// A benchmark is named here by its function name and arguments
+// ("scasm/75000"), without the iteration and repetition marks.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -17,25 +21,66 @@ struct pair_to_compare {
     std::string ours;
     std::string theirs;
     double target = 0;  // the ratio ours/theirs should stay under; 0: none
+    std::string why_not = {};  // when the goal cannot be met on this machine, why
 };
+
+// The minimum and median of a benchmark's repetitions, in seconds per
+// iteration (or the counter's value).
+struct figure {
+    double min = 0;
+    double median = 0;
+};
+
+inline constexpr int repetitions = 5;
+
+// Repeats a benchmark and has its minimum and median reported.
+inline benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b)
+{
+    return b->Repetitions(repetitions)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
+}
 
 class collecting_reporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds;                          // per iteration
-    std::map<std::string, std::map<std::string, double>> counters;  // by benchmark
+    std::map<std::string, figure> seconds;                          // per iteration
+    std::map<std::string, std::map<std::string, figure>> counters;  // by benchmark, then counter
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate)
                 continue;
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [name, counter] : run.counters)
-                counters[run.benchmark_name()][name] = counter.value;
+            const bool is_min = run.aggregate_name == "min";
+            if (!is_min && run.aggregate_name != "median")
+                continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            const double value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            (is_min ? seconds[name].min : seconds[name].median) = value;
+            for (const auto& [counter_name, counter] : run.counters)
+                (is_min ? counters[name][counter_name].min : counters[name][counter_name].median) = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// "12.3 ms (min 11.9)" for a time in seconds.
+inline std::string time_text(const figure& f)
+{
+    char text[64];
+    const bool ms = f.median >= 1e-3;
+    std::snprintf(text, sizeof text, ms ? "%.1f ms (min %.1f)" : "%.3f ms (min %.3f)", f.median * 1e3, f.min * 1e3);
+    return text;
+}
+
+// Prints one figure against its goal: "NAME takes T, goal under G: met".
+inline void print_against_goal(const char* what, const figure& f, double goal_seconds)
+{
+    std::printf("%s takes %s, goal under %.0f ms: %s\n", what, time_text(f).c_str(), goal_seconds * 1e3,
+                f.median < goal_seconds ? "met" : "NOT MET");
+}
 
 // `after`, when given, is shown the figures before the library shuts down.
 inline int run_side_by_side(int argc, char** argv, const std::vector<pair_to_compare>& pairs,
@@ -48,13 +93,15 @@ inline int run_side_by_side(int argc, char** argv, const std::vector<pair_to_com
     for (const pair_to_compare& p : pairs) {
         const auto ours = reporter.seconds.find(p.ours);
         const auto theirs = reporter.seconds.find(p.theirs);
-        if (ours == reporter.seconds.end() || theirs == reporter.seconds.end() || theirs->second <= 0)
+        if (ours == reporter.seconds.end() || theirs == reporter.seconds.end() || theirs->second.median <= 0)
             continue;
-        const double ratio = ours->second / theirs->second;
-        std::printf("%s takes %.2f times the time of %s (%s)", p.ours.c_str(), ratio, p.theirs.c_str(),
-                    ratio >= 1 ? "slower" : "faster");
+        const double ratio = ours->second.median / theirs->second.median;
+        std::printf("%s: %s, %s: %s; %.2f times (%s)", p.ours.c_str(), time_text(ours->second).c_str(),
+                    p.theirs.c_str(), time_text(theirs->second).c_str(), ratio, ratio >= 1 ? "slower" : "faster");
         if (p.target > 0)
-            std::printf(", target under %.2f: %s", p.target, ratio < p.target ? "met" : "NOT MET");
+            std::printf(", goal under %.2f: %s", p.target, ratio < p.target ? "met" : "NOT MET");
+        if (p.target > 0 && ratio >= p.target && !p.why_not.empty())
+            std::printf(" (%s)", p.why_not.c_str());
         std::printf("\n");
     }
     if (after)

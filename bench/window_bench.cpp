@@ -1,7 +1,10 @@
 // Start-up of the main window against a minimal Qt program that shows a
 // 76 x 7 table, each a whole process timed from its start to the end of its
-// first paint (wall time and peak memory, side by side), and a save of a
-// full table with the real assembler from the menu command to its end.
+// first paint (wall time and peak memory, side by side); on an X display
+// (under xvfb-run) with the real platform, else on the offscreen one. A
+// save of a full table with the real assembler from the menu command to its
+// end, beside its floor: one process start that writes the project and the
+// BGL durably.
 //
 // window_bench            runs the benchmarks
 // window_bench zebrune D  one start of the main window (child process)
@@ -23,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -104,7 +108,10 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "minimal") == 0)
         return start_once(argc, argv, false);
 
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // On a display the windows are shown there, as a user sees them.
+    const bool on_display = std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr;
+    setenv("QT_QPA_PLATFORM", on_display ? "xcb" : "offscreen", 0);
+    using zeb::bench::measured;
     const fs::path folder = fs::temp_directory_path() / "zeb-window-bench";
     fs::create_directories(folder);
     const std::string self = self_path().string();
@@ -121,10 +128,10 @@ int main(int argc, char** argv)
             state.counters["peak_KiB"] = peak;
         };
     };
-    benchmark::RegisterBenchmark("zebrune_to_first_paint", start("zebrune"))
-        ->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("minimal_table_to_first_paint", start("minimal"))
-        ->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+    measured(benchmark::RegisterBenchmark("zebrune_to_first_paint", start("zebrune")))
+        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    measured(benchmark::RegisterBenchmark("minimal_table_to_first_paint", start("minimal")))
+        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
     // The save runs in this process, as the program's own menu command.
     QApplication app(argc, argv);
@@ -138,17 +145,29 @@ int main(int argc, char** argv)
     // Airports the checks pass, so that the save asks nothing and runs to its end.
     session.table = zeb::bench::realistic_table(session.magnetic_year, zeb::runway_slots / 2);
     QAction* save = window.findChild<QAction*>("&Save file");
-    benchmark::RegisterBenchmark("full_save_75x14", [&](benchmark::State& state) {
+    measured(benchmark::RegisterBenchmark("full_save_75x14", [&](benchmark::State& state) {
         for (auto _ : state)
             save->trigger();
         if (toolkit.boxes != 0 || !fs::exists(folder / "scenery" / "FULL.bgl"))
             state.SkipWithError("the save showed a message or wrote no BGL");
-    })->Iterations(21)->Unit(benchmark::kMillisecond);
+    }))->Iterations(10)->Unit(benchmark::kMillisecond);
+    const fs::path floor = folder / "floor";
+    fs::create_directories(floor);
+    measured(benchmark::RegisterBenchmark("save_floor", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            const zeb::bench::process_figures run = zeb::bench::run_process(
+                {(self_path().parent_path() / "core_bench").string(), "floor", floor.string(),
+                 (folder / "FULL.ZEB").string(), (folder / "scenery" / "FULL.bgl").string()});
+            if (!run.ok)
+                state.SkipWithError("the floor's writes failed (run after full_save_75x14)");
+            state.SetIterationTime(run.seconds);
+        }
+    }))->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
     // Opening the airport editor on an airport of 14 setup locations, shown
     // and painted, with the plan and without it.
     for (const bool with_plan : {true, false}) {
-        benchmark::RegisterBenchmark(with_plan ? "airport_editor_with_plan" : "airport_editor_without_plan",
+        measured(benchmark::RegisterBenchmark(with_plan ? "airport_editor_with_plan" : "airport_editor_without_plan",
                                      [&, with_plan](benchmark::State& state) {
                                          session.current_airport = 1;
                                          for (auto _ : state) {
@@ -156,7 +175,7 @@ int main(int argc, char** argv)
                                              editor.show();
                                              QApplication::processEvents();
                                          }
-                                     })
+                                     }))
             ->Iterations(30)
             ->Unit(benchmark::kMillisecond);
     }
@@ -173,41 +192,39 @@ int main(int argc, char** argv)
     auto* search = importer.findChild<QLineEdit*>("import_search");
     auto* results = importer.findChild<QTreeView*>("import_results");
     const char* const texts[] = {"township 4", "township 4242"};
-    benchmark::RegisterBenchmark("import_keystroke_to_repaint", [&](benchmark::State& state) {
+    measured(benchmark::RegisterBenchmark("import_keystroke_to_repaint", [&](benchmark::State& state) {
         int k = 0;
         for (auto _ : state) {
             search->setText(texts[k++ % 2]);
             results->viewport()->repaint();
         }
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("import_search_alone", [&](benchmark::State& state) {
+    }))->Unit(benchmark::kMillisecond);
+    measured(benchmark::RegisterBenchmark("import_search_alone", [&](benchmark::State& state) {
         int k = 0;
         for (auto _ : state)
             benchmark::DoNotOptimize(importer.data()->find(texts[k++ % 2], false).size());
-    })->Unit(benchmark::kMillisecond);
+    }))->Unit(benchmark::kMillisecond);
 
-    const std::string manual = "/iterations:15/manual_time";
+    std::printf("start-up is measured %s\n",
+                on_display ? "on the X display with the real platform"
+                           : "on the offscreen platform; run under xvfb-run for the figure the goal is set for");
     const int status = zeb::bench::run_side_by_side(
         argc, argv,
-        {{"zebrune_to_first_paint" + manual, "minimal_table_to_first_paint" + manual, 1.1},
-         {"airport_editor_with_plan/iterations:30", "airport_editor_without_plan/iterations:30", 1.5},
-         {"import_keystroke_to_repaint", "import_search_alone", 3}},
+        {{"zebrune_to_first_paint", "minimal_table_to_first_paint", 1.1},
+         {"airport_editor_with_plan", "airport_editor_without_plan", 1.5},
+         {"import_keystroke_to_repaint", "import_search_alone", 3},
+         {"full_save_75x14", "save_floor", 3}},
         [&](const zeb::bench::collecting_reporter& r) {
-            const auto ours = r.counters.find("zebrune_to_first_paint" + manual);
-            const auto theirs = r.counters.find("minimal_table_to_first_paint" + manual);
+            const auto ours = r.counters.find("zebrune_to_first_paint");
+            const auto theirs = r.counters.find("minimal_table_to_first_paint");
             if (ours != r.counters.end() && theirs != r.counters.end()) {
-                const double ratio = ours->second.at("peak_KiB") / theirs->second.at("peak_KiB");
-                std::printf("zebrune's peak memory is %.2f times the minimal table's (target under 1.50: %s)\n", ratio,
+                const double ratio = ours->second.at("peak_KiB").median / theirs->second.at("peak_KiB").median;
+                std::printf("zebrune's peak memory is %.2f times the minimal table's (goal under 1.50: %s)\n", ratio,
                             ratio < 1.5 ? "met" : "NOT MET");
             }
             if (const auto key = r.seconds.find("import_keystroke_to_repaint"); key != r.seconds.end())
-                std::printf("a keystroke in the import window takes %.1f ms to the end of the repaint (target under "
-                            "16 ms: %s)\n",
-                            key->second * 1e3, key->second < 0.016 ? "met" : "NOT MET");
-            const auto saved = r.seconds.find("full_save_75x14/iterations:21");
-            if (saved != r.seconds.end())
-                std::printf("a full save takes %.1f ms (target under 50 ms: %s)\n", saved->second * 1e3,
-                            saved->second < 0.05 ? "met" : "NOT MET");
+                zeb::bench::print_against_goal("a keystroke in the import window, to the end of the repaint",
+                                               key->second, 0.016);
         });
     fs::remove_all(folder);
     return status;
