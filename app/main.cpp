@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     zeb::qt_toolkit toolkit;
     zeb::main_window window(session, toolkit);
     zeb::install_windows(window);
+    zeb::set_window_icon_after_first_paint(window);
     app.on_failure([&](const QString& what) { toolkit.tell(&window, what, zeb::program_title, zeb::message_icon::exclamation); });
     window.show();
     // A project named on the command line, as the file manager passes it.

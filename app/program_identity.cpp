@@ -1,17 +1,51 @@
 #include "app/program_identity.h"
 
-#include <QGuiApplication>
+#include "toolkit/deferred_icon_style.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QWidget>
 
 namespace zeb {
+namespace {
+
+// Sets the program's icon once the window it watches has painted for the
+// first time, then goes.
+class icon_after_first_paint : public QObject {
+public:
+    explicit icon_after_first_paint(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, [this] {
+                // The desktop's icon theme may hold the installed icon; the
+                // program's own copy stands in where it does not.
+                const QIcon own(QStringLiteral(":/zebrune/org.zebrune.Zebrune.svg"));
+                QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(application_id), own));
+                deleteLater();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 void set_program_identity()
 {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(application_id));
-    // The desktop's icon theme may hold the installed icon; the program's
-    // own copy stands in where it does not.
-    const QIcon own(QStringLiteral(":/zebrune/org.zebrune.Zebrune.svg"));
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(application_id), own));
+    QApplication::setStyle(new deferred_icon_style);
+}
+
+void set_window_icon_after_first_paint(QWidget& window)
+{
+    // Reading the icon loads Qt's image and icon plugins: after the first
+    // paint, so that the window is not kept waiting for them.
+    new icon_after_first_paint(window);
 }
 
 }  // namespace zeb

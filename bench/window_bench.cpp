@@ -1,6 +1,7 @@
 // Start-up of the main window against a minimal Qt program that shows a
 // 76 x 7 table, each a whole process timed from its start to the end of its
-// first paint (wall time and peak memory, side by side); on an X display
+// first paint, as the process itself sees it (wall time and peak memory,
+// side by side); on an X display
 // (under xvfb-run) with the real platform, else on the offscreen one. A
 // save of a full table with the real assembler from the menu command to its
 // end, beside its floor: one process start that writes the project and the
@@ -10,6 +11,8 @@
 // window_bench zebrune D  one start of the main window (child process)
 // window_bench minimal D  one start of the minimal program (child process)
 #include "app/main_window.h"
+#include "app/program_identity.h"
+#include "app/program_setup.h"
 #include "toolkit/qt_toolkit.h"
 #include "editors/airport_editor.h"
 #include "app/import_window.h"
@@ -26,6 +29,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <fstream>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +63,12 @@ fs::path self_path()
     return fs::read_symlink("/proc/self/exe");
 }
 
+long long monotonic_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Quits the program once the window has painted for the first time.
 class quit_after_first_paint : public QObject {
 public:
@@ -69,8 +80,16 @@ protected:
         if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType()
             && (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched)))) {
             done_ = true;
-            // After the rest of this paint pass.
-            QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+            // After the rest of this paint pass, whose pixels are then on
+            // the screen: the time since the parent started this process
+            // goes to the file it names, before anything else runs.
+            QTimer::singleShot(0, qApp, [] {
+                const char* spawned = std::getenv("ZEB_BENCH_SPAWNED_NS");
+                const char* result = std::getenv("ZEB_BENCH_RESULT");
+                if (spawned != nullptr && result != nullptr)
+                    std::ofstream(result) << static_cast<double>(monotonic_ns() - std::stoll(spawned)) / 1e9;
+                QApplication::exit(0);
+            });
         }
         return false;
     }
@@ -87,8 +106,13 @@ int start_once(int argc, char** argv, bool zebrune)
     zeb::qt_toolkit toolkit;
     std::unique_ptr<QWidget> shown;
     if (zebrune) {
+        // As the program starts: its identity and icon, the main window and its wiring.
+        zeb::set_program_identity();
         session = std::make_unique<zeb::session>(fs::path(argv[2]));
-        shown = std::make_unique<zeb::main_window>(*session, toolkit);
+        auto window = std::make_unique<zeb::main_window>(*session, toolkit);
+        zeb::install_windows(*window);
+        zeb::set_window_icon_after_first_paint(*window);
+        shown = std::move(window);
     } else {
         shown = std::make_unique<QTableWidget>(76, 7);
     }
@@ -118,11 +142,17 @@ int main(int argc, char** argv)
     auto start = [&](const char* mode) {
         return [&, mode](benchmark::State& state) {
             double peak = 0;
+            const fs::path result = folder / "painted";
+            setenv("ZEB_BENCH_RESULT", result.c_str(), 1);
             for (auto _ : state) {
+                fs::remove(result);
+                setenv("ZEB_BENCH_SPAWNED_NS", std::to_string(monotonic_ns()).c_str(), 1);
                 const zeb::bench::process_figures run = zeb::bench::run_process({self, mode, folder.string()});
-                if (!run.ok)
+                double painted = 0;
+                std::ifstream(result) >> painted;
+                if (!run.ok || painted <= 0)
                     state.SkipWithError("the program did not paint");
-                state.SetIterationTime(run.seconds);
+                state.SetIterationTime(painted);
                 peak = std::max(peak, static_cast<double>(run.peak_kilobytes));
             }
             state.counters["peak_KiB"] = peak;

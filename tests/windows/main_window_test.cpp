@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,17 @@ TEST(ProgramIdentity, WindowsCarryTheProgramsIconAndDesktopEntry)
 {
     set_program_identity();
     EXPECT_EQ(QGuiApplication::desktopFileName(), "org.zebrune.Zebrune");
+    // The standard icons are made when first drawn, and are drawn.
+    EXPECT_FALSE(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).isNull());
+    // The window icon comes once the window has painted for the first time.
+    QApplication::setWindowIcon(QIcon());
+    QWidget window;
+    set_window_icon_after_first_paint(window);
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "read before the first paint";
+    window.show();
+    QCoreApplication::processEvents();  // shown and exposed
+    window.repaint();
+    QCoreApplication::processEvents();  // the icon, queued by the paint
     const QImage icon = QApplication::windowIcon().pixmap(64, 64).toImage();
     ASSERT_FALSE(icon.isNull()) << "the SVG icon engine is missing";
     // The tile's sky blue at the top, the runway's grey near the bottom.
