@@ -238,11 +238,14 @@ void keep_recent_files(const QStringList& files)
 
 void main_window::remember_recent(const QString& path)
 {
-    QStringList files = recent_files();
+    const QStringList kept = recent_files();
+    QStringList files = kept;
     files.removeAll(path);
     files.prepend(path);
     while (files.size() > recent_files_kept)
         files.removeLast();
+    if (files == kept)  // saved again: the settings file is not rewritten
+        return;
     keep_recent_files(files);
     rebuild_recent_menu();
 }

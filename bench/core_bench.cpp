@@ -115,6 +115,11 @@ int main(int argc, char** argv)
                                               benchmark::DoNotOptimize(zeb::check_project(realistic, 2026.5));
                                           })))
         ->Unit(benchmark::kMicrosecond);
+    const zeb::airport_table realistic_full = zeb::bench::realistic_table(2026.5, zeb::runway_slots / 2);
+    measured(benchmark::RegisterBenchmark("check_project_realistic_75x14", each([&] {
+                                              benchmark::DoNotOptimize(zeb::check_project(realistic_full, 2026.5));
+                                          })))
+        ->Unit(benchmark::kMicrosecond);
     measured(benchmark::RegisterBenchmark("read_project_realistic_table", each([&] {
                                               zeb::airport_table table;
                                               zeb::read_project_file(table, folder / "REAL.ZEB");
@@ -167,6 +172,9 @@ int main(int argc, char** argv)
                 if (const auto load = r.seconds.find("read_project_realistic_table"); load != r.seconds.end())
                     std::printf("  beside %s to load the same project\n", zeb::bench::time_text(load->second).c_str());
             }
+            if (const auto full = r.seconds.find("check_project_realistic_75x14"); full != r.seconds.end())
+                zeb::bench::print_against_goal("the checks of 75 different airports with 14 setup locations each",
+                                               full->second, 0.003);
         });
     fs::remove_all(folder);
     return status;

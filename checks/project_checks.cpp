@@ -8,6 +8,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,22 @@ bool at_zero(const geo_position& p)
 bool surely_farther(const geo_position& a, const geo_position& b, double metres)
 {
     return std::fabs(a.latitude - b.latitude) * 110500.0 > metres;
+}
+
+// Whether two points are at most `metres` apart on the ellipsoid, judged
+// by a path that is never shorter than the geodesic: along the meridian to
+// the other latitude, then along its parallel. No radius of curvature of
+// WGS84 exceeds a / sqrt(1 - e^2) = 6,399,594 m.
+bool surely_within(const geo_position& a, const geo_position& b, double metres)
+{
+    constexpr double largest_radius = 6399594.0;
+    constexpr double radians = 3.14159265358979323846 / 180.0;
+    double east = std::fabs(a.longitude - b.longitude);
+    if (east > 180)
+        east = 360 - east;
+    const double path = largest_radius * radians
+        * (std::fabs(a.latitude - b.latitude) + east * std::cos(b.latitude * radians));
+    return path <= metres;
 }
 
 std::string upper_trimmed(std::string_view text)
@@ -108,6 +125,22 @@ private:
     const airport_table& table_;
     double year_;
     std::vector<finding> found_;
+    // The positions of the airports (0) and their setup locations (1 to
+    // 14), read from their texts once, when first asked for.
+    std::array<std::array<geo_position, runway_slots + 1>, airport_slots + 1> places_{};
+    std::array<bool, airport_slots + 1> placed_{};
+
+    const geo_position& place(int a, int r)
+    {
+        if (!placed_[a]) {
+            const airport_entry& ap = table_.airport(a);
+            places_[a][0] = position_of(ap.latitude, ap.longitude);
+            for (int k = 1; k <= runway_slots; ++k)
+                places_[a][k] = position_of(ap.runway(k).latitude, ap.runway(k).longitude);
+            placed_[a] = true;
+        }
+        return places_[a][r];
+    }
 
     void add(severity s, int a, int r, const char* rule, std::string message, finding_figure figure = {})
     {
@@ -117,7 +150,7 @@ private:
     void airport(int a)
     {
         const airport_entry& ap = table_.airport(a);
-        const geo_position here = position_of(ap.latitude, ap.longitude);
+        const geo_position here = place(a, 0);
         if (at_zero(here))
             add(severity::error, a, 0, "zero-position", "the airport is still at " + std::string(zero_latitude) + " "
                                                             + zero_longitude);
@@ -135,7 +168,7 @@ private:
             const airport_entry& o = table_.airport(other);
             if (!o.used())
                 continue;
-            const geo_position there = position_of(o.latitude, o.longitude);
+            const geo_position there = place(other, 0);
             if (surely_farther(here, there, nearest_airports_metres))
                 continue;
             const double apart = distance_metres(here, there);
@@ -173,9 +206,11 @@ private:
         double nearest = 0;
         for (int r = 1; r <= runway_slots; ++r) {
             const runway_entry& rw = ap.runway(r);
-            const geo_position here = position_of(rw.latitude, rw.longitude);
+            const geo_position here = place(a, r);
             if (!rw.used() || at_zero(here))
                 continue;
+            if (surely_within(reference, here, farthest_setup_location_metres))
+                return false;
             const double away = distance_metres(reference, here);
             if (away <= farthest_setup_location_metres)
                 return false;
@@ -225,13 +260,15 @@ private:
     {
         const airport_entry& ap = table_.airport(a);
         const runway_entry& rw = ap.runway(r);
-        const geo_position here = position_of(rw.latitude, rw.longitude);
+        const geo_position here = place(a, r);
         const std::string name = "runway " + runway_designator(rw);
         if (at_zero(here))
             add(severity::error, a, r, "zero-position", name + " is still at " + std::string(zero_latitude) + " "
                                                             + zero_longitude);
-        else if (const double away = distance_metres(reference, here);
-                 !reference_misplaced && away > farthest_setup_location_metres)
+        else if (const double away = reference_misplaced || surely_within(reference, here, farthest_setup_location_metres)
+                                         ? 0
+                                         : distance_metres(reference, here);
+                 away > farthest_setup_location_metres)
             add(severity::error, a, r, "far-setup-location",
                 name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than "
                     + distance_limit(farthest_setup_location_metres),
@@ -244,7 +281,7 @@ private:
                 continue;
             // The other end faces back along the geodesic: its heading is this
             // one's turned by the change of azimuth along it, and reversed.
-            const geo_position there = position_of(o.latitude, o.longitude);
+            const geo_position there = place(a, other);
             double expected = rw.heading + 180.0;
             if (distance_metres(here, there) > 1) {
                 const geodesic_azimuths along = azimuths_between(here, there);
@@ -261,7 +298,7 @@ private:
             const runway_entry& o = ap.runway(other);
             if (!o.used())
                 continue;
-            const geo_position there = position_of(o.latitude, o.longitude);
+            const geo_position there = place(a, other);
             if (surely_farther(here, there, nearest_setup_locations_metres))
                 continue;
             const double apart = distance_metres(here, there);

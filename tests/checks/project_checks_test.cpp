@@ -73,6 +73,11 @@ TEST(ProjectChecks, EachRuleJustPastAndJustInsideItsLimit)
          [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d26m40.0000"; },
          [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d26m25.0000"; },
          "runway 23 is 10.19 km from the airport's reference position, more than 10 km"},
+        // Along the parallel: 7'54" of longitude there are 10.13 km, 7'30" are 9.62 km.
+        {"far-setup-location", severity::error, 1, 2,
+         [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d21m10.0000"; t.airport(1).runway(2).longitude = "W072d32m51.5000"; },
+         [](airport_table& t) { t.airport(1).runway(2).latitude = "N46d21m10.0000"; t.airport(1).runway(2).longitude = "W072d33m15.5000"; },
+         "runway 23 is 10.13 km from the airport's reference position, more than 10 km"},
         {"no-runways", severity::warning, 1, 0,
          [](airport_table& t) { t.airport(1).runway(1) = {}; t.airport(1).runway(2) = {}; },
          [](airport_table& t) { t.airport(1).runway(2) = {}; }, "no setup location: Lakeside Field"},
