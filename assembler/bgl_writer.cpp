@@ -17,22 +17,27 @@ constexpr std::array<std::uint8_t, 16> id_namespace = {
     0x3c, 0x5e, 0x0b, 0x7a, 0x91, 0x2f, 0x4d, 0x61, 0xa8, 0x04, 0x6e, 0xd2, 0x17, 0xc9, 0x5b, 0x30,
 };
 
-std::string container_bytes(const container& c)
+// Appends a container where it stands in the file: its head, whose size
+// is set once the records are laid out after it, then the records and the
+// closing pair of zeros.
+void append_container(std::string& out, const container& c)
 {
-    std::string body;
-    for (const record& r : c.records) {
-        put_u32(body, r.kind);
-        put_u32(body, static_cast<std::uint32_t>(r.payload.size()));
-        body.append(r.payload.data(), r.payload.size());
-    }
-    put_u32(body, 0);
-    put_u32(body, 0);
-    std::string out;
+    const std::size_t head = out.size();
     put_u32(out, 1);
-    put_u32(out, static_cast<std::uint32_t>(body.size()));
+    put_u32(out, 0);  // the size of the body, set below
     put_u32(out, c.kind);
     put_u32(out, c.number);
-    return out + body;
+    const std::size_t body = out.size();
+    for (const record& r : c.records) {
+        put_u32(out, r.kind);
+        put_u32(out, static_cast<std::uint32_t>(r.payload.size()));
+        out.append(r.payload.data(), r.payload.size());
+    }
+    put_u32(out, 0);
+    put_u32(out, 0);
+    std::string size;
+    put_u32(size, static_cast<std::uint32_t>(out.size() - body));
+    out.replace(head + 4, 4, size);
 }
 
 std::string name_list_bytes(const name_list& list, const std::map<std::uint32_t, std::uint32_t>& offsets)
@@ -132,7 +137,7 @@ std::string lay_out(const bgl_model& model, bgl_model* consumed)
     for (std::size_t i = 0; i < model.containers.size(); ++i) {
         const container& c = model.containers[i];
         offsets.emplace(c.number, static_cast<std::uint32_t>(out.size()));
-        out += container_bytes(c);
+        append_container(out, c);
         if (consumed) {
             std::vector<record>().swap(consumed->containers[i].records);
             give_back_now_and_then(i);

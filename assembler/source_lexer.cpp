@@ -4,16 +4,33 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 
 namespace zeb::scasm {
+
+namespace {
+
+// The letters, digits and "_" of a keyword (ASCII only, as in the C locale).
+bool is_keyword_character(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
 
 int source_lexer::line_at(std::size_t position)
 {
     position = std::min(position, text_.size());
     if (position > counted_to_) {
-        counted_line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
-                                                     text_.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+        // From line end to line end: the lines are short and many.
+        const char* p = text_.data() + counted_to_;
+        const char* const end = text_.data() + position;
+        int lines = 0;
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+            ++lines;
+            ++p;
+        }
+        counted_line_ += lines;
         counted_to_ = position;
     }
     return counted_line_;
@@ -45,7 +62,7 @@ bool source_lexer::next_command(command& c)
         c.raw = {};
         c.has_parentheses = false;
         start = at_;
-        while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
+        while (at_ < text_.size() && is_keyword_character(text_[at_]))
             ++at_;
         if (at_ != start)
             break;

@@ -31,6 +31,7 @@ private:
     source_lexer lexer_;
     const progress_report& progress_;
     assembly result_;
+    std::string record_bytes_;  // the payload of the position record being made
     bool too_many_errors_ = false;
 
     // Where the commands stand while the source is read.
@@ -216,7 +217,8 @@ void parser::position_record(command& c, std::uint32_t kind)
         return error(c, "invalid elevation \"" + std::string(c.parameters[2]) + "\"");
     if (!elevation_range.holds(*elevation))
         return error(c, "elevation out of range (-32768 to 32767 metres): " + std::string(c.parameters[2]));
-    std::string bytes;
+    std::string& bytes = record_bytes_;  // reused: no heap block for each record
+    bytes.clear();
     put_u64(bytes, static_cast<std::uint64_t>(latitude_record(*lat)));
     put_u64(bytes, longitude_record(*lon));
     put_u64(bytes, static_cast<std::uint64_t>(altitude_record(*elevation)));

@@ -54,11 +54,6 @@ std::optional<double> colon_degrees(std::string_view text, std::size_t colon, co
 
 }  // namespace
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && is_blank(text.front()))

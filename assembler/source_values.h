@@ -9,7 +9,11 @@
 
 namespace zeb::scasm {
 
-bool is_blank(char c);
+// Inline: the lexer asks for every byte of the source.
+inline bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 std::string_view trimmed(std::string_view text);
 
 // A decimal without exponent, the whole parameter; out of the range of
