@@ -62,7 +62,7 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
             for (const source_error& e : a.errors)
                 outcome.log_lines.push_back(error_log_line(e));
             if (a.ok()) {
-                write_whole_file(bgl, bgl_bytes(std::move(a.model)));
+                write_bgl_file(bgl, std::move(a.model));
                 outcome.ok = true;
             }
         } catch (const failure& f) {

@@ -1,13 +1,12 @@
 #include "assembler/bgl_writer.h"
 
 #include "assembler/sha1.h"
+#include "platform/file_io.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace zeb::scasm {
 namespace {
@@ -78,8 +77,9 @@ std::array<std::uint8_t, 16> file_id(std::string_view bytes)
 
 namespace {
 
-// The size of the file, so that its bytes are laid out in one piece.
-std::size_t bgl_size(const bgl_model& model)
+// Where the name lists start: after the header, the copyright and the
+// containers.
+std::size_t containers_end(const bgl_model& model)
 {
     std::size_t size = header_size + (model.copyright ? model.copyright->size() + 1 : 0);
     for (const container& c : model.containers) {
@@ -87,6 +87,13 @@ std::size_t bgl_size(const bgl_model& model)
         for (const record& r : c.records)
             size += 8 + r.payload.size();
     }
+    return size;
+}
+
+// The size of the file, so that its bytes are laid out in one piece.
+std::size_t bgl_size(const bgl_model& model)
+{
+    std::size_t size = containers_end(model);
     for (const name_list& list : model.name_lists) {
         size += 24;
         for (const name_entry& e : list.entries)
@@ -95,25 +102,17 @@ std::size_t bgl_size(const bgl_model& model)
     return size;
 }
 
-// The records given back are small blocks in the middle of the heap, which
-// the allocator keeps; now and then it is asked to hand their pages back.
-void give_back_now_and_then(std::size_t containers_written)
+// Lays the model out into `out`, the file id left zero. Whenever `out`
+// holds `piece_size` bytes or more they go to `piece` and `out` starts
+// again; with `consumed` (the same model), each container's records are
+// given back once they are laid out, so the model and the bytes do not
+// both stand in memory whole.
+void lay_out(const bgl_model& model, bgl_model* consumed, std::string& out, std::size_t piece_size,
+             const std::function<void(const std::string&)>& piece)
 {
-#ifdef __GLIBC__
-    if (containers_written % 512 == 511)
-        ::malloc_trim(0);
-#else
-    (void)containers_written;
-#endif
-}
-
-// Lays the model out; with `consumed` (the same model), each container's
-// records are given back once they are written, so the model and the bytes
-// do not both stand in memory whole.
-std::string lay_out(const bgl_model& model, bgl_model* consumed)
-{
-    std::string out;
-    out.reserve(bgl_size(model));
+    // The name list pointer is known before the header is laid out, so that
+    // the header can go ahead of the rest.
+    const auto list_offset = model.name_lists.empty() ? 0U : static_cast<std::uint32_t>(containers_end(model));
     put_u16(out, model.world_set);
     put_u32(out, static_cast<std::uint32_t>(model.north));
     put_u32(out, static_cast<std::uint32_t>(model.south));
@@ -125,7 +124,7 @@ std::string lay_out(const bgl_model& model, bgl_model* consumed)
     put_u32(out, model.words.product_id);
     put_u32(out, model.words.build);
     put_u32(out, model.words.data_pointer_count);
-    put_u32(out, 0);  // the name list pointer, set below
+    put_u32(out, list_offset);
     put_u32(out, model.words.band_list);
     put_u32(out, model.words.object_list);
 
@@ -133,39 +132,65 @@ std::string lay_out(const bgl_model& model, bgl_model* consumed)
         out += *model.copyright;
         out += '\0';
     }
+    std::size_t handed_on = 0;  // the bytes already given to `piece`
+    auto hand_on_when_full = [&] {
+        if (out.size() >= piece_size) {
+            piece(out);
+            handed_on += out.size();
+            out.clear();
+        }
+    };
     std::map<std::uint32_t, std::uint32_t> offsets;
     for (std::size_t i = 0; i < model.containers.size(); ++i) {
         const container& c = model.containers[i];
-        offsets.emplace(c.number, static_cast<std::uint32_t>(out.size()));
+        offsets.emplace(c.number, static_cast<std::uint32_t>(handed_on + out.size()));
         append_container(out, c);
-        if (consumed) {
+        if (consumed)
             std::vector<record>().swap(consumed->containers[i].records);
-            give_back_now_and_then(i);
-        }
+        hand_on_when_full();
     }
-    if (!model.name_lists.empty()) {
-        const auto list_offset = static_cast<std::uint32_t>(out.size());
-        for (const name_list& list : model.name_lists)
-            out += name_list_bytes(list, offsets);
-        std::string pointer;
-        put_u32(pointer, list_offset);
-        out.replace(name_list_pointer_offset, 4, pointer);
+    for (const name_list& list : model.name_lists) {
+        out += name_list_bytes(list, offsets);
+        hand_on_when_full();
     }
-    const auto id = model.id ? *model.id : file_id(out);
-    out.replace(file_id_offset, id.size(), reinterpret_cast<const char*>(id.data()), id.size());
-    return out;
+}
+
+// The file id's bytes as the file holds them.
+std::string_view id_bytes(const std::array<std::uint8_t, 16>& id)
+{
+    return {reinterpret_cast<const char*>(id.data()), id.size()};
 }
 
 }  // namespace
 
 std::string bgl_bytes(const bgl_model& model)
 {
-    return lay_out(model, nullptr);
+    std::string out;
+    out.reserve(bgl_size(model));
+    lay_out(model, nullptr, out, std::string::npos, {});
+    const auto id = model.id ? *model.id : file_id(out);
+    out.replace(file_id_offset, id.size(), id_bytes(id));
+    return out;
 }
 
-std::string bgl_bytes(bgl_model&& model)
+void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
 {
-    return lay_out(model, &model);
+    // Laid out in pieces of about a megabyte, each hashed for the file id
+    // and written as it is made: the file never stands in memory whole.
+    constexpr std::size_t piece_size = 1 << 20;
+    write_whole_file_in_pieces(path, [&model](file_pieces& file) {
+        uuid_v5_hash hash(id_namespace);
+        auto write = [&](const std::string& bytes) {
+            hash.add(bytes);
+            file.append(bytes);
+        };
+        std::string out;
+        out.reserve(piece_size + (1 << 16));
+        lay_out(model, &model, out, piece_size, write);
+        write(out);
+        const auto id = model.id ? *model.id : hash.finish();
+        file.overwrite(file_id_offset, id_bytes(id));
+    });
 }
 
 }  // namespace zeb::scasm

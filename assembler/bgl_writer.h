@@ -4,6 +4,7 @@
 #include "assembler/bgl_model.h"
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +18,11 @@ inline constexpr std::size_t name_list_pointer_offset = 0x9C;
 // rest of the content.
 // Every AIRPORT entry must name a container of the model.
 std::string bgl_bytes(const bgl_model& model);
-// The same, giving back the records of the model as they are written.
-std::string bgl_bytes(bgl_model&& model);
+// Writes the file's bytes whole to `path` (as write_whole_file does), laid
+// out in pieces and giving back the records of the model as they are
+// written, so that neither the model nor the bytes stand in memory whole
+// beside each other. Throws zeb::failure.
+void write_bgl_file(const std::filesystem::path& path, bgl_model&& model);
 
 // The id of a file's bytes: a version 5 UUID of the bytes with the id zeroed.
 std::array<std::uint8_t, 16> file_id(std::string_view bytes);

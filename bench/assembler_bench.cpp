@@ -90,11 +90,19 @@ int main(int argc, char** argv)
                          "only reads the bytes once"});
     }
     const int status = zeb::bench::run_side_by_side(argc, argv, pairs, [&](const zeb::bench::collecting_reporter& r) {
+        // The smallest run's peak is the program's own memory, which the
+        // larger runs carry too.
+        const auto smallest = r.counters.find("scasm/75");
+        const double own = smallest == r.counters.end() ? 0
+                                                        : smallest->second.at("peak/input").median * input_bytes["scasm/75"];
         for (const auto& [name, counters] : r.counters)
-            if (name.rfind("scasm/", 0) == 0 && counters.count("peak/input"))
-                std::printf("%s (%.0f MB): peak memory %.2f times the input (goal under 1.50: %s)\n", name.c_str(),
-                            input_bytes[name] / 1e6, counters.at("peak/input").median,
-                            counters.at("peak/input").median < 1.5 ? "met" : "NOT MET");
+            if (name != "scasm/75" && name.rfind("scasm/", 0) == 0 && counters.count("peak/input")) {
+                const double ratio = counters.at("peak/input").median;
+                std::printf("%s (%.0f MB): peak memory %.2f times the input, %.2f beyond the program's own %.1f MB "
+                            "(goal under 1.50: %s)\n",
+                            name.c_str(), input_bytes[name] / 1e6, ratio, ratio - own / input_bytes[name], own / 1e6,
+                            ratio < 1.5 ? "met" : "NOT MET");
+            }
         const auto ten = r.seconds.find("scasm/7500");
         const auto hundred = r.seconds.find("scasm/75000");
         if (ten != r.seconds.end() && hundred != r.seconds.end()) {

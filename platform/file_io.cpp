@@ -229,7 +229,46 @@ void remove_leftovers(const fs::path& target)
 
 }  // namespace
 
+namespace {
+
+// The pieces of a new file as they go into its temporary file.
+class descriptor_pieces : public file_pieces {
+public:
+    explicit descriptor_pieces(int fd) : fd_(fd) {}
+    void append(std::string_view bytes) override
+    {
+        if (!write_all(fd_, bytes))
+            throw std::system_error(errno, std::generic_category());
+        written_ += bytes.size();
+    }
+    void overwrite(std::size_t offset, std::string_view bytes) override
+    {
+        if (offset + bytes.size() > written_)
+            throw std::system_error(EINVAL, std::generic_category());
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw std::system_error(n < 0 ? errno : EIO, std::generic_category());
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    int fd_;
+    std::size_t written_ = 0;
+};
+
+}  // namespace
+
 void write_whole_file(const fs::path& path, std::string_view bytes, durability how)
+{
+    write_whole_file_in_pieces(path, [bytes](file_pieces& out) { out.append(bytes); }, how);
+}
+
+void write_whole_file_in_pieces(const fs::path& path, const std::function<void(file_pieces&)>& produce, durability how)
 {
     if (path.empty() || !path.has_filename())
         throw failure(bad_file_name);
@@ -256,8 +295,17 @@ void write_whole_file(const fs::path& path, std::string_view bytes, durability h
         throw failure_at(errno, target);
     const fs::path temporary(name);
     ::flock(file.fd, LOCK_EX);  // tells leftover removal that a writer holds it
-    if (!write_all(file.fd, bytes) || (mode && ::fchmod(file.fd, *mode) != 0)
-        || (how == durability::kept && ::fsync(file.fd) != 0)) {
+    try {
+        descriptor_pieces pieces(file.fd);
+        produce(pieces);
+    } catch (const std::system_error& e) {
+        remove_file_quietly(temporary);
+        throw failure_at(e.code().value(), target);
+    } catch (...) {
+        remove_file_quietly(temporary);
+        throw;
+    }
+    if ((mode && ::fchmod(file.fd, *mode) != 0) || (how == durability::kept && ::fsync(file.fd) != 0)) {
         const int err = errno;
         remove_file_quietly(temporary);
         throw failure_at(err, target);

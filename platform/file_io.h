@@ -7,6 +7,7 @@
 #include "base/failure.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,22 @@ enum class durability { kept, scratch };
 // file (a folder, a device, a FIFO), is refused with failure 75. Leftovers
 // of killed writes to the same target are removed. Throws zeb::failure.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes, durability how = durability::kept);
+
+// The pieces of a file written whole: appended in order, and bytes
+// already written set again in place (a header whose fields are known
+// last). A failure throws.
+class file_pieces {
+public:
+    virtual ~file_pieces() = default;
+    virtual void append(std::string_view bytes) = 0;
+    virtual void overwrite(std::size_t offset, std::string_view bytes) = 0;
+};
+
+// The same as write_whole_file, the content given in pieces by `produce`,
+// so that a large file need not stand in memory whole. Anything `produce`
+// throws leaves the old file as it was and is thrown on.
+void write_whole_file_in_pieces(const std::filesystem::path& path, const std::function<void(file_pieces&)>& produce,
+                                durability how = durability::kept);
 
 // Temporary files of a target are named ".NAME.zebtmp-" and six characters.
 inline constexpr const char* temporary_marker = ".zebtmp-";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -125,6 +126,29 @@ TEST(Assembler, FileIdFollowsTheContent)
     EXPECT_EQ(first.substr(0x80, 16), std::string(reinterpret_cast<const char*>(id.data()), 16));
     // The bytes, id included, that the example has always given.
     EXPECT_EQ(first, test::example_bgl_bytes());
+}
+
+// A file of several megabytes goes to the disk in pieces: its bytes,
+// the name list's offsets into it and its id are those of the whole.
+TEST(Assembler, ALargeFileWrittenInPiecesIsTheWholeLayout)
+{
+    std::string source = "Header( 1 N46:31 N46:11 W72:50 W72:30 )\r\nCopyRight( made for a test )\r\n";
+    std::string names = "NameList( 409 )\r\n";
+    for (int c = 1; c <= 3000; ++c) {
+        source += "Container( 1 " + std::to_string(c) + " )\r\nAPLocation( N46:21:10 W072:40:45 61 )\r\n";
+        for (int r = 1; r <= 14; ++r)
+            source += "SetupLoc( N46:21:05.2 W072:40:52.1 61 " + std::to_string(10 * r) + ".5 1 0 " + std::to_string(r)
+                + " )\r\n";
+        source += "EndC\r\n";
+        names += "NameEntry( AIRPORT " + std::to_string(c) + " \"Airport " + std::to_string(c) + "\" )\r\n";
+    }
+    source += names + "EndNL\r\n";
+    test::temp_folder folder;
+    std::ofstream(folder / "large.src", std::ios::binary) << source;
+    const std::string expected = assembled(source);
+    ASSERT_GT(expected.size(), 2U << 20);
+    ASSERT_TRUE(assemble_file(folder / "large.src", folder / "large.bgl").ok);
+    EXPECT_TRUE(test::file_bytes(folder / "large.bgl") == expected);
 }
 
 TEST(Assembler, HandWrittenForms)

@@ -72,6 +72,29 @@ TEST(FileIo, FailedWriteKeepsThePreviousFile)
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"A.ZEB"});
 }
 
+TEST(FileIo, AFileWrittenInPiecesIsWholeOrNotAtAll)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / "A.BGL";
+    write_whole_file_in_pieces(path, [](file_pieces& out) {
+        out.append("head----");
+        out.append("body");
+        out.overwrite(4, "HEAD");
+    });
+    EXPECT_EQ(test::file_bytes(path), "headHEADbody");
+    // A producer that fails half way, or sets bytes not yet written, leaves
+    // the old file and no temporary one.
+    EXPECT_THROW(write_whole_file_in_pieces(path,
+                                            [](file_pieces& out) {
+                                                out.append("new");
+                                                throw failure(out_of_memory);
+                                            }),
+                 failure);
+    EXPECT_THROW(write_whole_file_in_pieces(path, [](file_pieces& out) { out.overwrite(2, "xy"); }), failure);
+    EXPECT_EQ(test::file_bytes(path), "headHEADbody");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"A.BGL"});
+}
+
 TEST(FileIo, ALinkKeepsItsPlaceAndItsFileIsReplaced)
 {
     test::temp_folder folder;
