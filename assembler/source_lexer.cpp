@@ -72,7 +72,9 @@ bool source_lexer::next_command(command& c)
         report_(c, "unexpected character");
     }
     c.name.assign(text_.substr(start, at_ - start));
-    c.key = ascii_lowered(c.name);
+    c.key.assign(c.name);  // in the storage the last command left
+    for (char& ch : c.key)
+        ch = ascii_lower(ch);
     // Blanks may stand between the keyword and its parenthesis.
     std::size_t look = at_;
     while (look < text_.size() && is_blank(text_[look]))
@@ -104,55 +106,52 @@ void source_lexer::read_copyright(command& c)
 void source_lexer::read_parameters(command& c)
 {
     const std::size_t raw_start = at_;
-    if (c.key == "copyright") {
+    const std::string_view key = c.key;  // compared by size first
+    if (key == "copyright") {
         read_copyright(c);
         return;
     }
-    std::size_t line_end = 0;
-    const bool quoted = c.key == "nameentry";
-    std::size_t token = std::string_view::npos;  // start of the parameter being read
-    auto flush = [&] {
-        if (token != std::string_view::npos)
-            c.parameters.push_back(text_.substr(token, at_ - token));
-        token = std::string_view::npos;
+    const bool quoted = key == "nameentry";
+    // A parameter is a run of bytes that are none of these.
+    auto in_parameter = [quoted](char ch) {
+        return ch != ')' && ch != ';' && ch != '(' && !is_blank(ch) && !(quoted && ch == '"');
     };
-    while (at_ < text_.size()) {
+    const std::size_t size = text_.size();
+    while (at_ < size) {
         const char ch = text_[at_];
+        if (in_parameter(ch)) {
+            const std::size_t token = at_;
+            while (++at_ < size && in_parameter(text_[at_])) {
+            }
+            c.parameters.push_back(text_.substr(token, at_ - token));
+            continue;
+        }
         if (ch == ')') {
-            flush();
             c.raw = text_.substr(raw_start, at_ - raw_start);
             ++at_;
             return;
         }
-        if (quoted && ch == '"') {
+        if (ch == '"') {
             // A name runs from its first to the last double quote of the line.
-            flush();
-            line_end = text_.find('\n', at_);
+            std::size_t line_end = text_.find('\n', at_);
             if (line_end == std::string_view::npos)
-                line_end = text_.size();
-            token = at_;
+                line_end = size;
+            const std::size_t token = at_;
             at_ = text_.substr(0, line_end).rfind('"') + 1;
-            flush();
+            c.parameters.push_back(text_.substr(token, at_ - token));
             continue;
         }
         if (ch == ';') {
-            flush();
-            while (at_ < text_.size() && text_[at_] != '\n')
+            while (at_ < size && text_[at_] != '\n')
                 ++at_;
             continue;
         }
-        if (is_blank(ch)) {
-            flush();
-        } else if (ch == '(') {
-            flush();
+        if (ch == '(') {
             report_(c, "no closing parenthesis");
             return;
-        } else if (token == std::string_view::npos) {
-            token = at_;
         }
-        ++at_;
+        ++at_;  // a blank
     }
-    flush();
     report_(c, "no closing parenthesis");
 }
 

@@ -121,7 +121,15 @@ private:
     static const std::pair<std::string_view, handler> commands[];
 };
 
+// The most frequent commands of a source first: they are looked up in turn.
 const std::pair<std::string_view, parser::handler> parser::commands[] = {
+    {"setuploc", &parser::setuploc},
+    {"nameentry", &parser::plain_name_entry},
+    {"container", &parser::container_start},
+    {"endc", &parser::container_end},
+    {"aplocation", &parser::aplocation},
+    {"icao_id", &parser::icao_id},
+    {"frequency", &parser::frequency},
     {"header", &parser::header},
     {"latrange", &parser::lat_range},
     {"copyright", &parser::copyright},
@@ -129,16 +137,9 @@ const std::pair<std::string_view, parser::handler> parser::commands[] = {
     {"headerwords", &parser::header_words},
     {"headerbounds", &parser::header_bounds},
     {"fileid", &parser::file_id},
-    {"container", &parser::container_start},
-    {"endc", &parser::container_end},
-    {"aplocation", &parser::aplocation},
-    {"setuploc", &parser::setuploc},
-    {"icao_id", &parser::icao_id},
-    {"frequency", &parser::frequency},
     {"rawrecord", &parser::raw_record},
     {"namelist", &parser::name_list_start},
     {"endnl", &parser::name_list_end},
-    {"nameentry", &parser::plain_name_entry},
     {"rawnameentry", &parser::raw_name_entry},
 };
 
@@ -254,9 +255,10 @@ void parser::handle(command& c)
 {
     const bool first = !any_command_;
     any_command_ = true;
-    if (c.key == "header" && !first)
+    const bool is_header = std::string_view(c.key) == "header";
+    if (is_header && !first)
         error(c, "Header must be the first command");
-    else if (c.key != "header" && first)
+    else if (!is_header && first)
         error(c, "Header missing: the source must begin with Header");
     for (const auto& [key, function] : commands)
         if (key == c.key)

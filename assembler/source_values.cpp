@@ -3,6 +3,7 @@
 #include "base/number_scanner.h"
 #include "base/text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zeb::scasm {
@@ -67,6 +68,31 @@ std::string_view trimmed(std::string_view text)
 // doubles is no number.
 std::optional<double> number(std::string_view text)
 {
+    // Most numbers of a source are a few digits with a point: read here,
+    // as the scanner reads them (up to 15 digits, an exact quotient).
+    {
+        std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+        const bool negative = i == 1;
+        long long whole = 0;
+        int digits = 0;
+        int fraction_digits = -1;  // none: no point seen
+        for (; i < text.size() && digits <= 15; ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + (c - '0');
+                ++digits;
+                fraction_digits += fraction_digits >= 0 ? 1 : 0;
+            } else if (c == '.' && fraction_digits < 0) {
+                fraction_digits = 0;
+            } else {
+                break;
+            }
+        }
+        if (i == text.size() && digits > 0 && digits <= 15) {
+            const double value = static_cast<double>(whole) / power_of_ten(std::max(fraction_digits, 0));
+            return negative && whole != 0 ? -value : value;
+        }
+    }
     const number_parts parts = scan_number(text, {false, false});
     if (!parts.has_digits() || parts.end != text.size())
         return std::nullopt;

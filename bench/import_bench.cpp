@@ -91,6 +91,17 @@ int main(int argc, char** argv)
                                        "township 42"});
     timed_process("grep_i", {"grep", "-i", "township 42", (folder / "airports.csv").string()});
 
+    // The same again and again in this process, which has the memory of
+    // the last load at hand, as a window that loads the data a second time.
+    measured(benchmark::RegisterBenchmark("load_airport_data_again", [&](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(zeb::airport_data(folder).airport_count());
+    }))->Iterations(3)->Unit(benchmark::kMillisecond);
+    measured(benchmark::RegisterBenchmark("read_and_split_lines_again", [&](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(read_and_split(folder));
+    }))->Iterations(3)->Unit(benchmark::kMillisecond);
+
     const zeb::airport_data data(folder);
     measured(benchmark::RegisterBenchmark("one_keystroke_search", [&](benchmark::State& state) {
         for (auto _ : state)
@@ -124,6 +135,7 @@ int main(int argc, char** argv)
         {{"load_airport_data", "read_and_split_lines", 1.5,
           "the load finds every field of the columns it keeps, quote by quote, and folds names and cities for the "
           "search; most of what is left is the system's work of giving the process the memory the fields take"},
+         {"load_airport_data_again", "read_and_split_lines_again", 0},
          {"zebrune_cli_find", "grep_i", 10,
           "find loads the whole data as the window does, to rank every airport and to count its runways"}},
         [&](const zeb::bench::collecting_reporter& r) {
