@@ -1,9 +1,12 @@
 #include "formats/csv_reader.h"
 
 #include "base/failure.h"
+#include "base/side_by_side.h"
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -44,16 +47,30 @@ std::string with_line_feeds(std::string bytes)
 
 }  // namespace
 
+// What one pass over a stretch of the bytes found.
+struct csv_file::part {
+    std::vector<span> fields;  // the kept fields, row by row; undoubled ones in `undoubled`
+    std::string undoubled;
+    std::size_t malformed = 0;
+    std::size_t first_malformed_line = 0;
+    std::size_t unclosed_quote_line = 0;
+    std::size_t swallowed_lines = 0;
+    std::size_t stopped_at = 0;  // where in the text the pass ended
+};
+
 // The state of one pass over the bytes. The fields of a record go straight
-// into the file's store; a record of the wrong width is taken out again.
-// The header's fields become copies.
+// into the part's store; a record of the wrong width is taken out again.
+// The header's fields become copies in the file.
 struct csv_file::reading {
     csv_file& file;
+    part& out;
     const std::vector<std::string_view>& wanted;  // the columns to keep; none: all
     std::string_view all;   // the bytes
     std::string_view text;  // the bytes after a byte order mark
     std::size_t base = 0;   // where `text` starts in `all`
     std::size_t at = 0;     // the next byte of `text` to read
+    // The pass ends at the first record that starts here or later.
+    std::size_t stop_at = std::string_view::npos;
     std::size_t record_start = 0;   // the record's first field in the store
     std::size_t column = 0;         // the column of the next field of the record
     std::uint32_t last_size = 0;    // the size of the record's last field
@@ -74,22 +91,22 @@ struct csv_file::reading {
     void add(span s)
     {
         if (first || (column < file.slot_of_column_.size() && file.slot_of_column_[column] >= 0))
-            file.fields_.push_back(s);
+            out.fields.push_back(s);
         last_size = s.size;
         ++column;
     }
 
     std::string_view view(span s) const
     {
-        return s.offset & in_store ? std::string_view(file.undoubled_).substr(s.offset & ~in_store, s.size)
+        return s.offset & in_store ? std::string_view(out.undoubled).substr(s.offset & ~in_store, s.size)
                                    : all.substr(s.offset, s.size);
     }
 
     void take_header()
     {
-        for (const span s : file.fields_)
+        for (const span s : out.fields)
             file.header_.emplace_back(view(s));
-        file.fields_.clear();
+        out.fields.clear();
         first = false;
         if (file.header_.size() > max_columns)
             throw failure(type_mismatch, "its header has " + std::to_string(file.header_.size()) + " columns, more than the "
@@ -98,13 +115,18 @@ struct csv_file::reading {
             const bool kept = wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
             file.slot_of_column_.push_back(kept ? static_cast<int>(file.kept_columns_++) : -1);
         }
-        // About as many fields as the lines hold, so the store grows once;
-        // never more than the bytes could hold (a field takes at least its
-        // separator).
+    }
+
+    // About as many fields as the lines from `at` to `end` hold, so the
+    // store grows once; never more than the bytes could hold (a field takes
+    // at least its separator).
+    void reserve_to(std::size_t end)
+    {
+        end = std::min(end, text.size());
         std::size_t lines = 1;  // memchr is far faster than a byte loop here
-        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text.data() + text.size() - p)))) != nullptr; ++p)
+        for (const char* p = text.data() + at; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text.data() + end - p)))) != nullptr; ++p)
             ++lines;
-        file.fields_.reserve(std::min(lines * file.kept_columns_, text.size() / 2 + file.header_.size()));
+        out.fields.reserve(std::min(lines * file.kept_columns_, (end - at) / 2 + file.header_.size()));
     }
 
     void end_record()
@@ -113,11 +135,11 @@ struct csv_file::reading {
             take_header();
         } else if (column != file.header_.size()) {
             const bool empty_line = column == 1 && last_size == 0;
-            if (!empty_line && file.malformed_++ == 0)
-                file.first_malformed_line_ = line_of(record_offset);
-            file.fields_.resize(record_start);
+            if (!empty_line && out.malformed++ == 0)
+                out.first_malformed_line = line_of(record_offset);
+            out.fields.resize(record_start);
         }
-        record_start = file.fields_.size();
+        record_start = out.fields.size();
         column = 0;
     }
 
@@ -132,8 +154,8 @@ struct csv_file::reading {
         for (;;) {
             const char* found = find_either(begin + j, end, '"', '"');
             if (found == end) {
-                file.unclosed_quote_line_ = line_of(at);
-                file.swallowed_lines_ = static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'));
+                out.unclosed_quote_line = line_of(at);
+                out.swallowed_lines = static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'));
                 return text.size();
             }
             const auto quote = static_cast<std::size_t>(found - begin);
@@ -152,7 +174,7 @@ struct csv_file::reading {
         const std::size_t close = closing_quote(doubled);
         const std::string_view field = text.substr(at + 1, close - (at + 1));
         if (doubled) {
-            std::string& store = file.undoubled_;
+            std::string& store = out.undoubled;
             const std::size_t start = store.size();
             for (std::size_t k = 0; k < field.size(); ++k) {
                 store += field[k];
@@ -224,20 +246,112 @@ struct csv_file::reading {
                 plain_field();
             else if (!simple_quoted_field(begin, end))
                 quoted_field();
-            if (!separator())
+            if (!separator() || (column == 0 && at >= stop_at))
                 break;
         }
+        out.stopped_at = at;
     }
 };
+
+namespace {
+
+// Below this many bytes a file is read in one pass.
+constexpr std::size_t parted_from = 4u << 20;
+constexpr std::size_t bytes_per_part = 2u << 20;
+constexpr unsigned most_parts = 8;
+
+}  // namespace
+
+void csv_file::read_body(reading& header, part& head, const std::vector<std::string_view>& wanted)
+{
+    const std::string_view text = header.text;
+    const std::size_t body = header.at;
+    const std::size_t size = text.size();
+    unsigned count = std::min<unsigned>(most_parts, std::max(1U, std::thread::hardware_concurrency()));
+    count = static_cast<unsigned>(std::min<std::size_t>(count, (size - body) / bytes_per_part));
+    if (size - body < parted_from || count < 2) {
+        header.stop_at = std::string_view::npos;
+        header.reserve_to(size);
+        header.run();
+        std::vector<part> whole;
+        whole.push_back(std::move(head));
+        take_parts(std::move(whole));
+        return;
+    }
+    // Each part starts at a line's start and is read as if a record started
+    // there, side by side with the others. Where the part before ends
+    // elsewhere (a quoted field ran across the line end), the part is read
+    // again from there once the one before is known.
+    std::vector<std::size_t> starts{body};
+    for (unsigned k = 1; k < count; ++k) {
+        const std::size_t guess = std::max(starts.back(), body + (size - body) / count * k);
+        const void* nl = std::memchr(text.data() + guess, '\n', size - guess);
+        starts.push_back(nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1 : size);
+    }
+    starts.push_back(size);
+    std::vector<part> parts(count);
+    auto read_part = [&](std::size_t k, std::size_t from) {
+        parts[k] = part{};
+        reading r{*this, parts[k], wanted, header.all, text, header.base, from};
+        r.first = false;
+        r.record_offset = from;
+        r.stop_at = k + 1 < count ? starts[k + 1] : std::string_view::npos;
+        r.reserve_to(r.stop_at);
+        if (from < size && from < r.stop_at)
+            r.run();
+        else
+            parts[k].stopped_at = from;
+    };
+    std::vector<std::future<void>> read;
+    for (std::size_t k = 0; k < count; ++k)
+        read.push_back(side_by_side([&read_part, &starts, k] { read_part(k, starts[k]); }));
+    for (std::future<void>& r : read)
+        r.get();
+    for (std::size_t k = 1; k < count; ++k)
+        if (parts[k - 1].stopped_at != starts[k])
+            read_part(k, parts[k - 1].stopped_at);
+    take_parts(std::move(parts));
+}
+
+// The parts one after the other become the file's fields; the undoubled
+// fields of a part move along with its store.
+void csv_file::take_parts(std::vector<part> parts)
+{
+    std::size_t fields = 0;
+    for (const part& p : parts)
+        fields += p.fields.size();
+    fields_.clear();
+    fields_.reserve(fields);
+    for (part& p : parts) {
+        const auto store_base = static_cast<std::uint32_t>(undoubled_.size());
+        for (span f : p.fields) {
+            if (f.offset & in_store)
+                f.offset = ((f.offset & ~in_store) + store_base) | in_store;
+            fields_.push_back(f);
+        }
+        undoubled_ += p.undoubled;
+        malformed_ += p.malformed;
+        if (first_malformed_line_ == 0)
+            first_malformed_line_ = p.first_malformed_line;
+        if (p.unclosed_quote_line != 0) {
+            unclosed_quote_line_ = p.unclosed_quote_line;
+            swallowed_lines_ = p.swallowed_lines;
+        }
+    }
+}
 
 csv_file::csv_file(std::string bytes, const std::vector<std::string_view>& wanted)
     : bytes_(std::make_unique<const std::string>(with_line_feeds(std::move(bytes))))
 {
-    reading r{*this, wanted, *bytes_, *bytes_};
+    // The header first, on its own: every part of the body needs it.
+    part head;
+    reading r{*this, head, wanted, *bytes_, *bytes_};
     if (r.text.substr(0, 3) == "\xEF\xBB\xBF")
         r.text.remove_prefix(3);
     r.base = static_cast<std::size_t>(r.text.data() - r.all.data());
+    r.stop_at = 0;
     r.run();
+    read_body(r, head, wanted);
 }
 
 std::string_view csv_file::field(std::size_t row, std::size_t column) const

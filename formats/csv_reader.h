@@ -45,7 +45,11 @@ private:
         std::uint32_t size;
     };
     static constexpr std::uint32_t in_store = 0x80000000U;
+    struct part;     // what one pass over a stretch of the bytes found
     struct reading;  // one pass over the bytes
+    // Reads the records after the header, a large file in parts side by side.
+    void read_body(reading& header, part& head, const std::vector<std::string_view>& wanted);
+    void take_parts(std::vector<part> parts);
 
     std::unique_ptr<const std::string> bytes_;
     std::string undoubled_;

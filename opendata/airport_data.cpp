@@ -6,6 +6,7 @@
 #include "platform/transliteration.h"
 #include "platform/file_io.h"
 #include "base/failure.h"
+#include "base/side_by_side.h"
 #include "base/field_rules.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -17,24 +18,11 @@
 #include <cmath>
 #include <future>
 #include <stdexcept>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace zeb {
 namespace {
-
-// Work run on a thread of its own, or here when the system gives no
-// thread (out of memory or of processes): its result comes at get().
-template <typename Work>
-auto side_by_side(Work work)
-{
-    try {
-        return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, work);
-    }
-}
 
 // The columns the data is read for; the others are not kept.
 const std::vector<std::string_view> airport_columns = {

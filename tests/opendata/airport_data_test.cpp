@@ -67,6 +67,34 @@ TEST(CsvReader, FuzzFindingsReadCleanly)
     EXPECT_EQ(quoted.field(0, 0), "x\"y\"z");
 }
 
+// A file of many megabytes is read in parts side by side; where a part
+// would start inside a quoted field that runs across lines, it is read
+// again from where the part before ended. The result is that of one pass.
+TEST(CsvReader, ALargeFileReadInPartsIsReadAsInOnePass)
+{
+    std::string text = "id,name,note\n";
+    constexpr int rows = 260000;
+    for (int i = 0; i < rows; ++i) {
+        // Every row runs across two lines; some hold doubled quotes, two
+        // have a field too many.
+        text += std::to_string(i) + ",\"name\n" + std::to_string(i) + "\",";
+        text += i % 997 == 0 ? "\"say \"\"" + std::to_string(i) + "\"\"\"" : "plain";
+        text += i == 150001 || i == 180000 ? ",extra\n" : "\n";
+    }
+    ASSERT_GT(text.size(), 6U << 20);  // three parts at least
+    const csv_file file(text, {"id", "note"});
+    ASSERT_EQ(file.row_count(), static_cast<std::size_t>(rows - 2));
+    EXPECT_EQ(file.malformed(), 2U);
+    EXPECT_EQ(file.first_malformed_line(), 2U + 2 * 150001);
+    EXPECT_EQ(file.field(0, 1), "");  // not kept
+    for (std::size_t row = 0, i = 0; row < file.row_count(); ++row, ++i) {
+        if (i == 150001 || i == 180000)
+            ++i;
+        ASSERT_EQ(file.field(row, 0), std::to_string(i)) << row;
+        ASSERT_EQ(file.field(row, 2), i % 997 == 0 ? "say \"" + std::to_string(i) + "\"" : "plain") << row;
+    }
+}
+
 TEST(Transliteration, KeepsWhatTheCodePageHasAndReplacesTheRest)
 {
     EXPECT_EQ(cp1252_to_utf8(utf8_to_cp1252_transliterated("Łódź Zürich")), "Lódz Zürich");
