@@ -275,7 +275,7 @@ void csv_file::read_body(reading& header, part& head, const std::vector<std::str
         header.run();
         std::vector<part> whole;
         whole.push_back(std::move(head));
-        take_parts(std::move(whole));
+        take_parts(whole);
         return;
     }
     // Each part starts at a line's start and is read as if a record started
@@ -310,26 +310,32 @@ void csv_file::read_body(reading& header, part& head, const std::vector<std::str
     for (std::size_t k = 1; k < count; ++k)
         if (parts[k - 1].stopped_at != starts[k])
             read_part(k, parts[k - 1].stopped_at);
-    take_parts(std::move(parts));
+    take_parts(parts);
 }
 
 // The parts one after the other become the file's fields; the undoubled
-// fields of a part move along with its store.
-void csv_file::take_parts(std::vector<part> parts)
+// fields of a part move along with its store. A single part is taken as it is.
+void csv_file::take_parts(std::vector<part>& parts)
 {
-    std::size_t fields = 0;
-    for (const part& p : parts)
-        fields += p.fields.size();
-    fields_.clear();
-    fields_.reserve(fields);
-    for (part& p : parts) {
-        const auto store_base = static_cast<std::uint32_t>(undoubled_.size());
-        for (span f : p.fields) {
-            if (f.offset & in_store)
-                f.offset = ((f.offset & ~in_store) + store_base) | in_store;
-            fields_.push_back(f);
+    if (parts.size() == 1) {
+        fields_ = std::move(parts[0].fields);
+        undoubled_ = std::move(parts[0].undoubled);
+    } else {
+        std::size_t fields = 0;
+        for (const part& p : parts)
+            fields += p.fields.size();
+        fields_.reserve(fields);
+        for (const part& p : parts) {
+            const auto store_base = static_cast<std::uint32_t>(undoubled_.size());
+            for (span f : p.fields) {
+                if (f.offset & in_store)
+                    f.offset = ((f.offset & ~in_store) + store_base) | in_store;
+                fields_.push_back(f);
+            }
+            undoubled_ += p.undoubled;
         }
-        undoubled_ += p.undoubled;
+    }
+    for (const part& p : parts) {
         malformed_ += p.malformed;
         if (first_malformed_line_ == 0)
             first_malformed_line_ = p.first_malformed_line;

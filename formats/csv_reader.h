@@ -49,7 +49,7 @@ private:
     struct reading;  // one pass over the bytes
     // Reads the records after the header, a large file in parts side by side.
     void read_body(reading& header, part& head, const std::vector<std::string_view>& wanted);
-    void take_parts(std::vector<part> parts);
+    void take_parts(std::vector<part>& parts);
 
     std::unique_ptr<const std::string> bytes_;
     std::string undoubled_;
