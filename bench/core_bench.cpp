@@ -164,7 +164,8 @@ int main(int argc, char** argv)
          {"write_project_file", "durable_plain_write_project", 3},
          {"read_project_file", "plain_read_lines", 3},
          {"write_scasm_source", "plain_write_source", 3},
-         {"cli_full_save", "save_floor", 3}},
+         {"cli_full_save", "save_floor", 3,
+          "a save starts two processes, this program and the assembler, where the floor starts one"}},
         [](const zeb::bench::collecting_reporter& r) {
             if (const auto checks = r.seconds.find("check_project_realistic_table"); checks != r.seconds.end()) {
                 zeb::bench::print_against_goal("the checks of 75 different airports with the magnetic model",

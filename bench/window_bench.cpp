@@ -240,10 +240,14 @@ int main(int argc, char** argv)
                            : "on the offscreen platform; run under xvfb-run for the figure the goal is set for");
     const int status = zeb::bench::run_side_by_side(
         argc, argv,
-        {{"zebrune_to_first_paint", "minimal_table_to_first_paint", 1.1},
+        {{"zebrune_to_first_paint", "minimal_table_to_first_paint", 1.1,
+          "beside the one table of the minimal program the window makes a menu bar, buttons, labels, a status bar "
+          "and a group box, whose frame the Fusion style draws from an image: its first paint loads Qt's image "
+          "plugins"},
          {"airport_editor_with_plan", "airport_editor_without_plan", 1.5},
          {"import_keystroke_to_repaint", "import_search_alone", 3},
-         {"full_save_75x14", "save_floor", 3}},
+         {"full_save_75x14", "save_floor", 3,
+          "a save runs the checks, writes the source and starts the assembler as a process of its own"}},
         [&](const zeb::bench::collecting_reporter& r) {
             const auto ours = r.counters.find("zebrune_to_first_paint");
             const auto theirs = r.counters.find("minimal_table_to_first_paint");
