@@ -47,17 +47,6 @@ std::string with_line_feeds(std::string bytes)
 
 }  // namespace
 
-// What one pass over a stretch of the bytes found.
-struct csv_file::part {
-    std::vector<span> fields;  // the kept fields, row by row; undoubled ones in `undoubled`
-    std::string undoubled;
-    std::size_t malformed = 0;
-    std::size_t first_malformed_line = 0;
-    std::size_t unclosed_quote_line = 0;
-    std::size_t swallowed_lines = 0;
-    std::size_t stopped_at = 0;  // where in the text the pass ended
-};
-
 // The state of one pass over the bytes. The fields of a record go straight
 // into the part's store; a record of the wrong width is taken out again.
 // The header's fields become copies in the file.
@@ -313,29 +302,12 @@ void csv_file::read_body(reading& header, part& head, const std::vector<std::str
     take_parts(parts);
 }
 
-// The parts one after the other become the file's fields; the undoubled
-// fields of a part move along with its store. A single part is taken as it is.
+// The parts one after the other hold the file's rows.
 void csv_file::take_parts(std::vector<part>& parts)
 {
-    if (parts.size() == 1) {
-        fields_ = std::move(parts[0].fields);
-        undoubled_ = std::move(parts[0].undoubled);
-    } else {
-        std::size_t fields = 0;
-        for (const part& p : parts)
-            fields += p.fields.size();
-        fields_.reserve(fields);
-        for (const part& p : parts) {
-            const auto store_base = static_cast<std::uint32_t>(undoubled_.size());
-            for (span f : p.fields) {
-                if (f.offset & in_store)
-                    f.offset = ((f.offset & ~in_store) + store_base) | in_store;
-                fields_.push_back(f);
-            }
-            undoubled_ += p.undoubled;
-        }
-    }
-    for (const part& p : parts) {
+    for (part& p : parts) {
+        p.first_row = rows_;
+        rows_ += kept_columns_ == 0 ? 0 : p.fields.size() / kept_columns_;
         malformed_ += p.malformed;
         if (first_malformed_line_ == 0)
             first_malformed_line_ = p.first_malformed_line;
@@ -344,6 +316,7 @@ void csv_file::take_parts(std::vector<part>& parts)
             swallowed_lines_ = p.swallowed_lines;
         }
     }
+    parts_ = std::move(parts);
 }
 
 csv_file::csv_file(std::string bytes, const std::vector<std::string_view>& wanted)
@@ -365,8 +338,12 @@ std::string_view csv_file::field(std::size_t row, std::size_t column) const
     const int slot = slot_of_column_[column];
     if (slot < 0)
         return {};
-    const span s = fields_[row * kept_columns_ + static_cast<std::size_t>(slot)];
-    return s.offset & in_store ? std::string_view(undoubled_).substr(s.offset & ~in_store, s.size)
+    std::size_t k = parts_.size() - 1;
+    while (k > 0 && parts_[k].first_row > row)
+        --k;
+    const part& p = parts_[k];
+    const span s = p.fields[(row - p.first_row) * kept_columns_ + static_cast<std::size_t>(slot)];
+    return s.offset & in_store ? std::string_view(p.undoubled).substr(s.offset & ~in_store, s.size)
                                : std::string_view(*bytes_).substr(s.offset, s.size);
 }
 

@@ -26,7 +26,7 @@ public:
     explicit csv_file(std::string bytes, const std::vector<std::string_view>& wanted = {});
 
     const std::vector<std::string>& header() const { return header_; }
-    std::size_t row_count() const { return kept_columns_ == 0 ? 0 : fields_.size() / kept_columns_; }
+    std::size_t row_count() const { return rows_; }
     std::string_view field(std::size_t row, std::size_t column) const;
     std::size_t malformed() const { return malformed_; }
     // The line (from 1) of the first skipped record; 0 when none was.
@@ -45,17 +45,28 @@ private:
         std::uint32_t size;
     };
     static constexpr std::uint32_t in_store = 0x80000000U;
-    struct part;     // what one pass over a stretch of the bytes found
+    // What one pass over a stretch of the bytes found: its rows follow
+    // those of the part before.
+    struct part {
+        std::vector<span> fields;  // the kept fields, row by row; undoubled ones in `undoubled`
+        std::string undoubled;
+        std::size_t malformed = 0;
+        std::size_t first_malformed_line = 0;
+        std::size_t unclosed_quote_line = 0;
+        std::size_t swallowed_lines = 0;
+        std::size_t stopped_at = 0;  // where in the text the pass ended
+        std::size_t first_row = 0;   // the file's row of its first row
+    };
     struct reading;  // one pass over the bytes
     // Reads the records after the header, a large file in parts side by side.
     void read_body(reading& header, part& head, const std::vector<std::string_view>& wanted);
     void take_parts(std::vector<part>& parts);
 
     std::unique_ptr<const std::string> bytes_;
-    std::string undoubled_;
     std::vector<std::string> header_;  // copies: the store of undoubled fields grows
-    std::vector<span> fields_;             // the kept fields, row by row
-    std::vector<int> slot_of_column_;      // a column's place in a row of `fields_`, or -1
+    std::vector<part> parts_;          // one, or those of a large file read side by side
+    std::size_t rows_ = 0;
+    std::vector<int> slot_of_column_;  // a column's place in a row of a part's fields, or -1
     std::size_t kept_columns_ = 0;
     std::size_t malformed_ = 0;
     std::size_t first_malformed_line_ = 0;
