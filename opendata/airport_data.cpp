@@ -1,6 +1,7 @@
 #include "opendata/airport_data.h"
 #include "opendata/open_data_values.h"
 #include "opendata/runway_end.h"
+#include "opendata/search_folding.h"
 
 #include "base/cp1252.h"
 #include "platform/transliteration.h"
@@ -116,41 +117,6 @@ std::string clean_outside_text(std::string_view utf8, const char* what, std::vec
     return text;
 }
 
-namespace {
-
-}  // namespace
-
-void append_search_folded(std::string& out, std::string_view utf8, cp1252_transliterator& transliterate)
-{
-    // Windows-1252 first (its transliteration drops most marks), then the
-    // accented letters of the code page to their base letters.
-    static const char* const base =
-        "AAAAAAACEEEEIIII"   // C0-CF
-        "DNOOOOO*OUUUUYTs"   // D0-DF
-        "aaaaaaaceeeeiiii"   // E0-EF
-        "dnooooo/ouuuuyty";  // F0-FF
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    // Plain ASCII, most texts, is copied and lowered in place.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        const std::size_t at = out.size();
-        out.append(utf8);
-        std::transform(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), out.begin() + static_cast<std::ptrdiff_t>(at), lower);
-        return;
-    }
-    for (const char c : transliterate(utf8)) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += lower(byte >= 0xC0 ? base[byte - 0xC0] : c);
-    }
-}
-
-std::string search_folded(std::string_view utf8)
-{
-    std::string folded;
-    cp1252_transliterator transliterate;
-    append_search_folded(folded, utf8, transliterate);
-    return folded;
-}
-
 // The five files are read side by side, each on a thread of its own; a
 // failure is told for the first file in this order that has one.
 airport_data::files airport_data::read_files(const fs::path& folder)
@@ -241,15 +207,15 @@ airport_data::airport_data(files&& read)
 
 void airport_data::fill_search_part(search_part& part, std::size_t rows) const
 {
-    cp1252_transliterator transliterate;
+    search_folder fold;
     part.starts.reserve(rows);
     part.text.reserve(rows * 64);  // about a line's length: the text grows once or never
     for (std::size_t i = part.first_row; i < part.first_row + rows; ++i) {
         part.starts.push_back(part.text.size());
-        append_search_folded(part.text, field(airports_, i, col_.ident), transliterate);
+        fold.append(part.text, field(airports_, i, col_.ident));
         for (const int c : {col_.icao, col_.iata, col_.gps, col_.name, col_.municipality}) {
             part.text += '\x1f';
-            append_search_folded(part.text, field(airports_, i, c), transliterate);
+            fold.append(part.text, field(airports_, i, c));
         }
         part.text += '\n';
     }
@@ -411,9 +377,13 @@ std::vector<std::string_view> airport_data::countries_named(std::string_view tex
         return countries;
     const std::string code = ascii_uppered(trim_blanks(text));
     const std::string name = search_folded(trim_blanks(text));
-    for (const auto& [c, n] : country_names_)
-        if (c == code || search_folded(n).starts_with(name))
+    search_folder fold;
+    for (const auto& [c, n] : country_names_) {
+        std::string folded;
+        fold.append(folded, n);
+        if (c == code || folded.starts_with(name))
             countries.push_back(c);
+    }
     return countries;
 }
 

@@ -21,8 +21,6 @@
 
 namespace zeb {
 
-class cp1252_transliterator;
-
 // What a search of the open data asks for. Every part left empty asks for
 // nothing; an empty text with no filter finds nothing.
 struct airport_query {
@@ -175,11 +173,5 @@ inline constexpr std::size_t longest_text = 255;
 // blanks, a text longer than longest_text is cut; each change is named in
 // `notes` with `what` ("the name").
 std::string clean_outside_text(std::string_view utf8, const char* what, std::vector<std::string>& notes);
-
-// A text folded for searching: lower case, accents and other marks left
-// out, from UTF-8.
-std::string search_folded(std::string_view utf8);
-// The same, appended to `out`, with a converter kept for many texts.
-void append_search_folded(std::string& out, std::string_view utf8, cp1252_transliterator& transliterate);
 
 }  // namespace zeb

@@ -1,5 +1,6 @@
 #include "base/failure.h"
 #include "opendata/airport_data.h"
+#include "opendata/search_folding.h"
 #include "base/cp1252.h"
 #include "platform/transliteration.h"
 #include "formats/csv_reader.h"
@@ -99,6 +100,28 @@ TEST(Transliteration, KeepsWhatTheCodePageHasAndReplacesTheRest)
 {
     EXPECT_EQ(cp1252_to_utf8(utf8_to_cp1252_transliterated("Łódź Zürich")), "Lódz Zürich");
     EXPECT_EQ(search_folded("Łódź ZÜRICH"), "lodz zurich");
+}
+
+// Characters of two bytes are folded one by one from what was kept; a text
+// with a character of three bytes goes through the converter whole. Both
+// give the same for every character of two bytes, between letters.
+TEST(SearchFolding, CharactersOneByOneFoldAsTheWholeText)
+{
+    std::string text;
+    for (unsigned code = 0x80; code < 0x800; ++code) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+        text += "Ab";
+    }
+    search_folder folder;
+    std::string one_by_one;
+    folder.append(one_by_one, text);
+    std::string whole;
+    folder.append(whole, text + "\xE2\x82\xAC");  // the euro sign, 0x80 in the code page
+    ASSERT_EQ(whole.back(), '\x80');
+    whole.pop_back();
+    EXPECT_EQ(one_by_one, whole);
+    EXPECT_EQ(search_folded("Z\xC3\xBCrich \xC5\x81\xC3\xB3" "d\xC5\xBA"), "zurich lodz");
 }
 
 const airport_data& fixture_data()
