@@ -37,12 +37,17 @@ const char* find_either(const char* p, const char* end, char a, char b)
 }
 
 // A file whose lines end at CR alone (no LF anywhere) is read with LF.
-std::string with_line_feeds(std::string bytes)
+void with_line_feeds(char* bytes, std::size_t size)
 {
-    // memchr, not std::string::find: GCC 12 warns falsely about the latter here.
-    if (std::memchr(bytes.data(), '\n', bytes.size()) == nullptr)  // NOLINT(bugprone-not-null-terminated-result): a search, no copy
-        std::replace(bytes.begin(), bytes.end(), '\r', '\n');
-    return bytes;
+    if (std::memchr(bytes, '\n', size) == nullptr)  // NOLINT(bugprone-not-null-terminated-result): a search, no copy
+        std::replace(bytes, bytes + size, '\r', '\n');
+}
+
+std::unique_ptr<char[]> copy_of(std::string_view bytes)
+{
+    auto copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    return copy;
 }
 
 }  // namespace
@@ -319,12 +324,19 @@ void csv_file::take_parts(std::vector<part>& parts)
     parts_ = std::move(parts);
 }
 
-csv_file::csv_file(std::string bytes, const std::vector<std::string_view>& wanted)
-    : bytes_(std::make_unique<const std::string>(with_line_feeds(std::move(bytes))))
+csv_file::csv_file(std::string_view bytes, const std::vector<std::string_view>& wanted)
+    : csv_file(copy_of(bytes), bytes.size(), wanted)
 {
+}
+
+csv_file::csv_file(std::unique_ptr<char[]> bytes, std::size_t size, const std::vector<std::string_view>& wanted)
+    : bytes_(std::move(bytes)), size_(size)
+{
+    with_line_feeds(bytes_.get(), size_);
+    const std::string_view all(bytes_.get(), size_);
     // The header first, on its own: every part of the body needs it.
     part head;
-    reading r{*this, head, wanted, *bytes_, *bytes_};
+    reading r{*this, head, wanted, all, all};
     if (r.text.substr(0, 3) == "\xEF\xBB\xBF")
         r.text.remove_prefix(3);
     r.base = static_cast<std::size_t>(r.text.data() - r.all.data());
@@ -344,7 +356,7 @@ std::string_view csv_file::field(std::size_t row, std::size_t column) const
     const part& p = parts_[k];
     const span s = p.fields[(row - p.first_row) * kept_columns_ + static_cast<std::size_t>(slot)];
     return s.offset & in_store ? std::string_view(p.undoubled).substr(s.offset & ~in_store, s.size)
-                               : std::string_view(*bytes_).substr(s.offset, s.size);
+                               : std::string_view(bytes_.get() + s.offset, s.size);
 }
 
 int csv_file::column(std::string_view name) const

@@ -23,7 +23,9 @@ public:
     // header's is skipped and counted. Only the fields of the `wanted`
     // columns are kept (all when none is named); another column reads as
     // empty. A header of more than max_columns columns throws zeb::failure (13).
-    explicit csv_file(std::string bytes, const std::vector<std::string_view>& wanted = {});
+    explicit csv_file(std::string_view bytes, const std::vector<std::string_view>& wanted = {});
+    // The same, reading in place the bytes of a buffer it takes.
+    csv_file(std::unique_ptr<char[]> bytes, std::size_t size, const std::vector<std::string_view>& wanted = {});
 
     const std::vector<std::string>& header() const { return header_; }
     std::size_t row_count() const { return rows_; }
@@ -62,7 +64,8 @@ private:
     void read_body(reading& header, part& head, const std::vector<std::string_view>& wanted);
     void take_parts(std::vector<part>& parts);
 
-    std::unique_ptr<const std::string> bytes_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
     std::vector<std::string> header_;  // copies: the store of undoubled fields grows
     std::vector<part> parts_;          // one, or those of a large file read side by side
     std::size_t rows_ = 0;

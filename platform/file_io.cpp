@@ -2,16 +2,20 @@
 
 #include "base/cp1252.h"
 #include "base/failure.h"
+#include "base/side_by_side.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <new>
 #include <optional>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #error "file_io: fill in the Windows branch (CreateFileW, ReplaceFileW/MoveFileExW, FlushFileBuffers; links by GetFileInformationByHandleEx and the owner by GetSecurityInfo)"
@@ -74,12 +78,17 @@ failure failure_at(int err, const fs::path& path)
     return failure(failure_for_errno(err, path), path_text(path) + ": " + std::generic_category().message(err));
 }
 
-std::string read_whole_file(const fs::path& path, std::size_t limit)
+namespace {
+
+// Opens a regular file of at most `limit` bytes for reading, into `file`;
+// returns its size. Anything else is refused at once, without waiting for
+// a writer. Throws zeb::failure.
+std::size_t open_for_reading(const fs::path& path, std::size_t limit, descriptor& file)
 {
     if (path.empty())
         throw failure(bad_file_name);
     // Without O_NONBLOCK, opening a FIFO that no one writes waits forever.
-    descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file.fd < 0)
         throw failure_at(errno, path);
     struct stat info {};
@@ -91,6 +100,67 @@ std::string read_whole_file(const fs::path& path, std::size_t limit)
     if (size > limit)
         throw failure(path_file_access, path_text(path) + " is " + std::to_string(size)
                                             + " bytes, more than the " + std::to_string(limit) + " bytes a file may hold here");
+    return static_cast<std::size_t>(size);
+}
+
+// Reads `size` bytes from `offset` into `to`; false when the file ends
+// first. Throws zeb::failure on an error of the system.
+bool read_stretch(int fd, char* to, std::size_t size, std::size_t offset, const fs::path& path)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t got = ::pread(fd, to + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw failure_at(errno, path);
+        if (got == 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+file_bytes read_whole_file_side_by_side(const fs::path& path, std::size_t limit)
+{
+    descriptor file;
+    const std::size_t size = open_for_reading(path, limit, file);
+    constexpr std::size_t stretch = 4u << 20;
+    std::unique_ptr<char[]> data;
+    try {
+        data = std::make_unique_for_overwrite<char[]>(size + 1);
+    } catch (const std::bad_alloc&) {
+        throw failure(out_of_memory, "not enough memory to read " + path_text(path));
+    }
+    const std::size_t parts = std::min<std::size_t>((size + stretch - 1) / stretch, 8);
+    std::vector<std::future<bool>> read;
+    for (std::size_t k = 0; k < parts; ++k) {
+        const std::size_t from = size / parts * k;
+        const std::size_t to = k + 1 == parts ? size : size / parts * (k + 1);
+        read.push_back(side_by_side([&file, &data, &path, from, to] {
+            return read_stretch(file.fd, data.get() + from, to - from, from, path);
+        }));
+    }
+    bool whole = true;
+    for (std::future<bool>& r : read)
+        whole = r.get() && whole;
+    // A file that shrank or grew meanwhile is read again from its start,
+    // as it stands then.
+    char more = 0;
+    if (!whole || ::pread(file.fd, &more, 1, static_cast<off_t>(size)) != 0) {
+        const std::string again = read_whole_file(path, limit);
+        data = std::make_unique_for_overwrite<char[]>(again.size() + 1);
+        std::memcpy(data.get(), again.data(), again.size());
+        return {std::move(data), again.size()};
+    }
+    return {std::move(data), size};
+}
+
+std::string read_whole_file(const fs::path& path, std::size_t limit)
+{
+    descriptor file;
+    const std::size_t size = open_for_reading(path, limit, file);
     try {
         // Straight into the text, which is made a little larger than the
         // file said, so that bytes added meanwhile are seen and taken too.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,25 @@ inline constexpr std::size_t read_limit = 256u << 20;
 // 75 and a detail naming the path; so is a file larger than `limit`.
 // Memory running out gives failure 7. Throws zeb::failure.
 std::string read_whole_file(const std::filesystem::path& path, std::size_t limit = read_limit);
+
+// A file's bytes in a buffer of their own, which is one byte longer than
+// the bytes.
+class file_bytes {
+public:
+    file_bytes() = default;
+    file_bytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
+    std::size_t size() const { return size_; }
+    std::unique_ptr<char[]> release() { size_ = 0; return std::move(data_); }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+};
+
+// The same as read_whole_file, read in stretches side by side when the
+// file is large: the system gives a fresh process its memory page by page,
+// which goes far faster on several threads.
+file_bytes read_whole_file_side_by_side(const std::filesystem::path& path, std::size_t limit = read_limit);
 
 // What a write owes to a crash of the machine: a file the user keeps is
 // on the disk, with its folder entry, before the write returns; a scratch
