@@ -17,6 +17,7 @@
 #include "platform/file_io.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,6 +91,15 @@ int main(int argc, char** argv)
     timed_process("zebrune_cli_find", {(self.parent_path() / "zebrune-cli").string(), "find", "--data", folder.string(),
                                        "township 42"});
     timed_process("grep_i", {"grep", "-i", "township 42", (folder / "airports.csv").string()});
+    // The published files themselves, when ZEB_BENCH_REAL_DATA names their
+    // folder: grep runs through the made-up data far faster than through
+    // the real names.
+    const char* real = std::getenv("ZEB_BENCH_REAL_DATA");
+    if (real != nullptr && fs::exists(fs::path(real) / "airports.csv")) {
+        timed_process("zebrune_cli_find_real", {(self.parent_path() / "zebrune-cli").string(), "find", "--data", real,
+                                                "zurich"});
+        timed_process("grep_i_real", {"grep", "-i", "zurich", (fs::path(real) / "airports.csv").string()});
+    }
 
     // The same again and again in this process, which has the memory of
     // the last load at hand, as a window that loads the data a second time.
@@ -137,6 +147,9 @@ int main(int argc, char** argv)
           "search; most of what is left is the system's work of giving the process the memory the fields take"},
          {"load_airport_data_again", "read_and_split_lines_again", 0},
          {"zebrune_cli_find", "grep_i", 10,
+          "find loads the whole data as the window does, to rank every airport and to count its runways; grep "
+          "skips through this made-up data, whose names repeat; set ZEB_BENCH_REAL_DATA to the published files"},
+         {"zebrune_cli_find_real", "grep_i_real", 10,
           "find loads the whole data as the window does, to rank every airport and to count its runways"}},
         [&](const zeb::bench::collecting_reporter& r) {
             if (const auto s = r.seconds.find("one_keystroke_search"); s != r.seconds.end())

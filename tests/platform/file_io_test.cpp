@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -32,6 +34,33 @@ TEST(FileIo, ReadFailuresAreNumbered)
     EXPECT_EQ(failure_of_read(folder / "nofolder" / "missing.ZEB"), 76);
     EXPECT_EQ(failure_of_read(""), 52);
     EXPECT_EQ(failure_of_read(folder / "sub"), 75);
+}
+
+// A large file is read in stretches side by side: the bytes are the
+// file's, and what is refused or fails is as for a whole-file read.
+TEST(FileIo, ALargeFileReadSideBySideIsTheFile)
+{
+    test::temp_folder folder;
+    std::string content;
+    for (int i = 0; content.size() < (9U << 20); ++i)
+        content += "line " + std::to_string(i) + "\n";
+    const fs::path path = folder.write("large.csv", content);
+    file_bytes read = read_whole_file_side_by_side(path);
+    const std::size_t size = read.size();
+    const std::unique_ptr<char[]> data = read.release();
+    EXPECT_TRUE(std::string_view(data.get(), size) == content);
+    auto refusal = [](const fs::path& p, std::size_t limit = read_limit) {
+        try {
+            read_whole_file_side_by_side(p, limit);
+        } catch (const failure& f) {
+            return f.number();
+        }
+        return 0;
+    };
+    fs::create_directory(folder / "sub");
+    EXPECT_EQ(refusal(folder / "missing.csv"), failure_of_read(folder / "missing.csv"));
+    EXPECT_EQ(refusal(folder / "sub"), 75);
+    EXPECT_EQ(refusal(path, 1000), 75);
 }
 
 std::vector<std::string> names_in(const fs::path& folder)
