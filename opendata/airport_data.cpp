@@ -186,7 +186,7 @@ airport_data::airport_data(files&& read)
     auto runways_indexed = side_by_side([&] { index(runways_, col_.rw_airport, runways_of_); });
     auto frequencies_indexed = side_by_side([&] { index(frequencies_, col_.fq_airport, frequencies_of_); });
     // The search text is made in parts of consecutive airports, side by side.
-    constexpr std::size_t part_rows = 20000;
+    const std::size_t part_rows = std::max<std::size_t>(8000, (airports_.row_count() + 7) / 8);
     std::vector<std::future<void>> parts_made;
     search_parts_.resize((airports_.row_count() + part_rows - 1) / part_rows);
     for (std::size_t p = 0; p < search_parts_.size(); ++p) {
