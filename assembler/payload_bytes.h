@@ -1,14 +1,13 @@
 #pragma once
 // The payload of a BGL record: up to 40 bytes (the size of a setup
 // location, the largest record the assembler writes) kept in place, longer
-// ones on the heap. A file holds a million such records; in place they
-// take a third of the memory that a heap block each would.
+// ones on the heap, the address of which then stands in the place. A file
+// holds a million such records; in place they take a third of the memory
+// that a heap block each would, and with the record's kind 48 bytes.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,18 +21,34 @@ public:
     payload_bytes(std::string_view bytes) { assign(bytes); }                 // NOLINT: bytes are a payload
     payload_bytes(const std::string& bytes) : payload_bytes(std::string_view(bytes)) {}  // NOLINT
     payload_bytes(const payload_bytes& other) { assign(other.view()); }
-    payload_bytes(payload_bytes&& other) noexcept = default;
+    payload_bytes(payload_bytes&& other) noexcept : size_(other.size_)
+    {
+        std::memcpy(place_, other.place_, sizeof place_);
+        other.size_ = 0;  // a heap block, if any, is this one's now
+    }
     payload_bytes& operator=(const payload_bytes& other)
     {
-        if (this != &other)
-            assign(other.view());
+        if (this != &other) {
+            payload_bytes copy(other);
+            *this = std::move(copy);
+        }
         return *this;
     }
-    payload_bytes& operator=(payload_bytes&& other) noexcept = default;
+    payload_bytes& operator=(payload_bytes&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            size_ = other.size_;
+            std::memcpy(place_, other.place_, sizeof place_);
+            other.size_ = 0;
+        }
+        return *this;
+    }
+    ~payload_bytes() { release(); }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const char* data() const { return heap_ ? heap_.get() : here_.data(); }
+    const char* data() const { return size_ > in_place ? heap() : place_; }
     std::string_view view() const { return {data(), size_}; }
     operator std::string_view() const { return view(); }  // NOLINT: reads as bytes
 
@@ -41,19 +56,32 @@ public:
 
 private:
     std::uint32_t size_ = 0;
-    std::array<char, in_place> here_{};
-    std::unique_ptr<char[]> heap_;
+    char place_[in_place] = {};  // the bytes, or the address of their heap block
+
+    char* heap() const
+    {
+        char* block = nullptr;
+        std::memcpy(&block, place_, sizeof block);
+        return block;
+    }
+
+    void release()
+    {
+        if (size_ > in_place)
+            delete[] heap();
+        size_ = 0;
+    }
 
     void assign(std::string_view bytes)
     {
-        size_ = static_cast<std::uint32_t>(bytes.size());
         if (bytes.size() <= in_place) {
-            heap_.reset();
-            std::copy(bytes.begin(), bytes.end(), here_.begin());
+            std::copy(bytes.begin(), bytes.end(), place_);
         } else {
-            heap_ = std::make_unique<char[]>(bytes.size());
-            std::memcpy(heap_.get(), bytes.data(), bytes.size());
+            char* block = new char[bytes.size()];
+            std::memcpy(block, bytes.data(), bytes.size());
+            std::memcpy(place_, &block, sizeof block);
         }
+        size_ = static_cast<std::uint32_t>(bytes.size());
     }
 };
 

@@ -128,6 +128,32 @@ TEST(Assembler, FileIdFollowsTheContent)
     EXPECT_EQ(first, test::example_bgl_bytes());
 }
 
+// A payload keeps its bytes in place up to 40 and on the heap beyond, and
+// copies and moves keep them either way.
+TEST(Assembler, PayloadsInPlaceAndOnTheHeapCopyAndMove)
+{
+    for (const std::size_t size : {std::size_t{0}, std::size_t{40}, std::size_t{41}, std::size_t{300}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7 + 1);
+        const payload_bytes original(bytes);
+        payload_bytes copy(original);
+        payload_bytes assigned;
+        assigned = copy;
+        payload_bytes moved(std::move(copy));
+        payload_bytes moved_into(std::string_view("old content that is longer than forty bytes, on the heap"));
+        moved_into = std::move(moved);
+        EXPECT_EQ(original.view(), bytes);
+        EXPECT_EQ(assigned.view(), bytes);
+        EXPECT_EQ(moved_into.view(), bytes);
+        EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move): a moved payload is empty
+        const payload_bytes& itself = assigned;
+        assigned = itself;
+        EXPECT_EQ(assigned.view(), bytes);
+    }
+    EXPECT_EQ(sizeof(record), 48U);
+}
+
 // A file of several megabytes goes to the disk in pieces: its bytes,
 // the name list's offsets into it and its id are those of the whole.
 TEST(Assembler, ALargeFileWrittenInPiecesIsTheWholeLayout)
