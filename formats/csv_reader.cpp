@@ -117,6 +117,8 @@ struct csv_file::reading {
     void reserve_to(std::size_t end)
     {
         end = std::min(end, text.size());
+        if (at >= end)
+            return;
         std::size_t lines = 1;  // memchr is far faster than a byte loop here
         for (const char* p = text.data() + at; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text.data() + end - p)))) != nullptr; ++p)
             ++lines;
@@ -259,8 +261,8 @@ constexpr unsigned most_parts = 8;
 void csv_file::read_body(reading& header, part& head, const std::vector<std::string_view>& wanted)
 {
     const std::string_view text = header.text;
-    const std::size_t body = header.at;
     const std::size_t size = text.size();
+    const std::size_t body = std::min(header.at, size);  // past the end after a quote that never closes
     unsigned count = std::min<unsigned>(most_parts, std::max(1U, std::thread::hardware_concurrency()));
     count = static_cast<unsigned>(std::min<std::size_t>(count, (size - body) / bytes_per_part));
     if (size - body < parted_from || count < 2) {
