@@ -139,29 +139,37 @@ int main(int argc, char** argv)
     const fs::path folder = fs::temp_directory_path() / "zeb-window-bench";
     fs::create_directories(folder);
     const std::string self = self_path().string();
-    auto start = [&](const char* mode) {
-        return [&, mode](benchmark::State& state) {
-            double peak = 0;
-            const fs::path result = folder / "painted";
-            setenv("ZEB_BENCH_RESULT", result.c_str(), 1);
-            for (auto _ : state) {
-                fs::remove(result);
-                setenv("ZEB_BENCH_SPAWNED_NS", std::to_string(monotonic_ns()).c_str(), 1);
-                const zeb::bench::process_figures run = zeb::bench::run_process({self, mode, folder.string()});
-                double painted = 0;
-                std::ifstream(result) >> painted;
-                if (!run.ok || painted <= 0)
-                    state.SkipWithError("the program did not paint");
-                state.SetIterationTime(painted);
-                peak = std::max(peak, static_cast<double>(run.peak_kilobytes));
-            }
-            state.counters["peak_KiB"] = peak;
-        };
+    // One start of a program to the end of its first paint, as the child
+    // sees it, and its peak memory; false when it did not paint.
+    const fs::path result = folder / "painted";
+    setenv("ZEB_BENCH_RESULT", result.c_str(), 1);
+    auto start_once_timed = [&](const char* mode, double& painted, double& peak) {
+        fs::remove(result);
+        setenv("ZEB_BENCH_SPAWNED_NS", std::to_string(monotonic_ns()).c_str(), 1);
+        const zeb::bench::process_figures run = zeb::bench::run_process({self, mode, folder.string()});
+        painted = 0;
+        std::ifstream(result) >> painted;
+        peak = std::max(peak, static_cast<double>(run.peak_kilobytes));
+        return run.ok && painted > 0;
     };
-    measured(benchmark::RegisterBenchmark("zebrune_to_first_paint", start("zebrune")))
-        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    measured(benchmark::RegisterBenchmark("minimal_table_to_first_paint", start("minimal")))
-        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    // The two programs start in turn, so that what else the machine does
+    // meets both alike; the ratio is taken of each repetition's sums.
+    measured(benchmark::RegisterBenchmark("first_paint_in_turn", [&](benchmark::State& state) {
+        double ours = 0, theirs = 0, our_peak = 0, their_peak = 0;
+        for (auto _ : state) {
+            double a = 0, b = 0;
+            if (!start_once_timed("zebrune", a, our_peak) || !start_once_timed("minimal", b, their_peak))
+                state.SkipWithError("a program did not paint");
+            ours += a;
+            theirs += b;
+            state.SetIterationTime(a + b);
+        }
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["zebrune_ms"] = ours / n * 1e3;
+        state.counters["minimal_ms"] = theirs / n * 1e3;
+        state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+        state.counters["memory_ratio"] = their_peak > 0 ? our_peak / their_peak : 0;
+    }))->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
     // The save runs in this process, as the program's own menu command.
     QApplication app(argc, argv);
@@ -240,21 +248,25 @@ int main(int argc, char** argv)
                            : "on the offscreen platform; run under xvfb-run for the figure the goal is set for");
     const int status = zeb::bench::run_side_by_side(
         argc, argv,
-        {{"zebrune_to_first_paint", "minimal_table_to_first_paint", 1.1,
-          "beside the one table of the minimal program the window makes a menu bar, buttons, labels, a status bar "
-          "and a group box, whose frame the Fusion style draws from an image: its first paint loads Qt's image "
-          "plugins"},
-         {"airport_editor_with_plan", "airport_editor_without_plan", 1.5},
+        {{"airport_editor_with_plan", "airport_editor_without_plan", 1.5},
          {"import_keystroke_to_repaint", "import_search_alone", 3},
          {"full_save_75x14", "save_floor", 3,
           "a save runs the checks, writes the source and starts the assembler as a process of its own"}},
         [&](const zeb::bench::collecting_reporter& r) {
-            const auto ours = r.counters.find("zebrune_to_first_paint");
-            const auto theirs = r.counters.find("minimal_table_to_first_paint");
-            if (ours != r.counters.end() && theirs != r.counters.end()) {
-                const double ratio = ours->second.at("peak_KiB").median / theirs->second.at("peak_KiB").median;
-                std::printf("zebrune's peak memory is %.2f times the minimal table's (goal under 1.50: %s)\n", ratio,
-                            ratio < 1.5 ? "met" : "NOT MET");
+            if (const auto paint = r.counters.find("first_paint_in_turn"); paint != r.counters.end()) {
+                const auto& c = paint->second;
+                const double ratio = c.at("ratio").median;
+                std::printf("zebrune to its first paint: %.1f ms, a minimal Qt program with a 76 x 7 table: %.1f ms; "
+                            "%.2f times (min %.2f), goal under 1.10: %s%s\n",
+                            c.at("zebrune_ms").median, c.at("minimal_ms").median, ratio, c.at("ratio").min,
+                            ratio < 1.1 ? "met" : "NOT MET",
+                            ratio < 1.1 ? ""
+                                        : " (beside the one table of the minimal program the window makes a menu bar, "
+                                          "buttons, labels, a status bar and a group box, whose frame the Fusion style "
+                                          "draws from an image: its first paint loads Qt's image plugins)");
+                const double memory = c.at("memory_ratio").median;
+                std::printf("zebrune's peak memory is %.2f times the minimal table's (goal under 1.50: %s)\n", memory,
+                            memory < 1.5 ? "met" : "NOT MET");
             }
             if (const auto key = r.seconds.find("import_keystroke_to_repaint"); key != r.seconds.end())
                 zeb::bench::print_against_goal("a keystroke in the import window, to the end of the repaint",
