@@ -102,10 +102,15 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     measured(benchmark::RegisterBenchmark("plain_read_lines", each([&] { benchmark::DoNotOptimize(plain_read_lines(project)); })))
         ->Unit(benchmark::kMicrosecond);
-    // The source is a scratch file, which the assembler reads at once.
+    // The source is a scratch file, which the assembler reads at once: it
+    // is made and put in place whole, beside the same bytes written to a
+    // temporary file and renamed over the target.
     measured(benchmark::RegisterBenchmark("write_scasm_source", each([&] { zeb::write_scasm_source(s); })))
         ->Unit(benchmark::kMicrosecond);
-    measured(benchmark::RegisterBenchmark("plain_write_source", each([&] { plain_write(folder / "plain.src", source_bytes); })))
+    measured(benchmark::RegisterBenchmark("plain_replace_source", each([&] {
+                                              plain_write(folder / "plain.src.tmp", source_bytes);
+                                              fs::rename(folder / "plain.src.tmp", folder / "plain.src");
+                                          })))
         ->Unit(benchmark::kMicrosecond);
 
     const zeb::airport_table realistic = zeb::bench::realistic_table();
@@ -163,7 +168,9 @@ int main(int argc, char** argv)
         {{"write_project_file", "plain_write_project", 0},
          {"write_project_file", "durable_plain_write_project", 3},
          {"read_project_file", "plain_read_lines", 3},
-         {"write_scasm_source", "plain_write_source", 3},
+         {"write_scasm_source", "plain_replace_source", 3,
+          "the source is made as it is written, each number spelled out as the scenery language has it; the "
+          "reference writes bytes already made"},
          {"cli_full_save", "save_floor", 3,
           "a save starts two processes, this program and the assembler, where the floor starts one"}},
         [](const zeb::bench::collecting_reporter& r) {
