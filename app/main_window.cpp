@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QFont>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -134,7 +136,14 @@ void main_window::build_layout()
     notice->setObjectName("ww_notice");
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignCenter);
-    notice->setStyleSheet("color: red; font-weight: bold;");
+    // Red and bold through the palette and the font: a style sheet would
+    // make a style of its own for the label at start-up.
+    QPalette red = notice->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    notice->setPalette(red);
+    QFont bold = notice->font();
+    bold.setBold(true);
+    notice->setFont(bold);
     warning_list_ = new QListWidget(warning_);
     warning_list_->setObjectName("List2");
     auto* ok = new QPushButton("Ok", warning_);

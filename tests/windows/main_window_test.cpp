@@ -200,6 +200,10 @@ TEST(MainWindow, WarningPanelOkHidesIt)
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "Sequence: 03 - Description: Lakeside Field");
     EXPECT_EQ(f.find<QListWidget>("List1")->count(), 6);
+    // The notice stands out: red and bold.
+    auto* notice = f.find<QLabel>("ww_notice");
+    EXPECT_EQ(notice->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(notice->font().bold());
     f.click("ww_ok");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(panel->isEnabled());
