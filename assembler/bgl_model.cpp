@@ -125,25 +125,6 @@ std::optional<std::uint32_t> hundred_hertz_of_bcd(std::uint32_t bcd)
     return value;
 }
 
-void put_u16(std::string& out, std::uint16_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-
-void put_u32(std::string& out, std::uint32_t v)
-{
-    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
-    out.append(bytes, 4);
-}
-
-void put_u64(std::string& out, std::uint64_t v)
-{
-    put_u32(out, static_cast<std::uint32_t>(v));
-    put_u32(out, static_cast<std::uint32_t>(v >> 32));
-}
-
 std::uint16_t get_u16(std::string_view in, std::size_t at)
 {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at])

@@ -95,10 +95,24 @@ double metres_of_altitude_record(std::int64_t value);
 double degrees_of_heading(std::uint32_t units);
 std::optional<std::uint32_t> hundred_hertz_of_bcd(std::uint32_t bcd);
 
-// Little-endian field access on byte texts.
-void put_u16(std::string& out, std::uint16_t v);
-void put_u32(std::string& out, std::uint32_t v);
-void put_u64(std::string& out, std::uint64_t v);
+// Little-endian field access on byte texts; the writers inline, since a
+// large file is laid out from millions of them.
+inline void put_u16(std::string& out, std::uint16_t v)
+{
+    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    out.append(bytes, 2);
+}
+inline void put_u32(std::string& out, std::uint32_t v)
+{
+    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    out.append(bytes, 4);
+}
+inline void put_u64(std::string& out, std::uint64_t v)
+{
+    put_u32(out, static_cast<std::uint32_t>(v));
+    put_u32(out, static_cast<std::uint32_t>(v >> 32));
+}
 std::uint16_t get_u16(std::string_view in, std::size_t at);
 std::uint32_t get_u32(std::string_view in, std::size_t at);
 std::uint64_t get_u64(std::string_view in, std::size_t at);
