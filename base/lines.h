@@ -10,9 +10,10 @@ void for_each_line(std::string_view bytes, Visit&& visit)
 {
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
+        // A plain scan: find_first_of looks each byte up in the set of two.
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
         visit(bytes.substr(start, end - start));
         start = end;
         if (start < bytes.size() && bytes[start] == '\r')
