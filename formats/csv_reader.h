@@ -5,6 +5,7 @@
 // the place and length of its bytes (in the file, or in the reader's own
 // store for the fields whose quotes were undoubled). A byte order mark is
 // skipped; lines end at LF or CR LF, or at CR alone in a file without LF.
+// A large file is read in parts side by side, with the result of one pass.
 
 #include <cstdint>
 #include <memory>
