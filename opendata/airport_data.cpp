@@ -46,9 +46,8 @@ csv_file read_csv(const fs::path& folder, const char* name, const std::vector<st
     // Every detail of the reader names the path already; the CSV reader's
     // do not.
     file_bytes bytes = read_whole_file_side_by_side(path);
-    const std::size_t size = bytes.size();
     try {
-        return csv_file(bytes.release(), size, columns);
+        return csv_file(std::move(bytes.data), bytes.size, columns);
     } catch (const failure& f) {
         throw failure(f.number(), path_text(path) + ": " + f.detail());
     }

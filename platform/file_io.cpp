@@ -1,21 +1,19 @@
 #include "platform/file_io.h"
+#include "platform/stretch_reading.h"
 
 #include "base/cp1252.h"
 #include "base/failure.h"
-#include "base/side_by_side.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <new>
 #include <optional>
 #include <random>
 #include <system_error>
-#include <vector>
 
 #ifdef _WIN32
 #error "file_io: fill in the Windows branch (CreateFileW, ReplaceFileW/MoveFileExW, FlushFileBuffers; links by GetFileInformationByHandleEx and the owner by GetSecurityInfo)"
@@ -103,58 +101,33 @@ std::size_t open_for_reading(const fs::path& path, std::size_t limit, descriptor
     return static_cast<std::size_t>(size);
 }
 
-// Reads `size` bytes from `offset` into `to`; false when the file ends
-// first. Throws zeb::failure on an error of the system.
-bool read_stretch(int fd, char* to, std::size_t size, std::size_t offset, const fs::path& path)
-{
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t got = ::pread(fd, to + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw failure_at(errno, path);
-        if (got == 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 }  // namespace
 
 file_bytes read_whole_file_side_by_side(const fs::path& path, std::size_t limit)
 {
     descriptor file;
     const std::size_t size = open_for_reading(path, limit, file);
-    constexpr std::size_t stretch = 4u << 20;
-    std::unique_ptr<char[]> data;
+    file_bytes read;
     try {
-        data = std::make_unique_for_overwrite<char[]>(size + 1);
+        read.data = std::make_unique_for_overwrite<char[]>(size + 1);
     } catch (const std::bad_alloc&) {
         throw failure(out_of_memory, "not enough memory to read " + path_text(path));
     }
-    const std::size_t parts = std::min<std::size_t>((size + stretch - 1) / stretch, 8);
-    std::vector<std::future<bool>> read;
-    for (std::size_t k = 0; k < parts; ++k) {
-        const std::size_t from = size / parts * k;
-        const std::size_t to = k + 1 == parts ? size : size / parts * (k + 1);
-        read.push_back(side_by_side([&file, &data, &path, from, to] {
-            return read_stretch(file.fd, data.get() + from, to - from, from, path);
-        }));
-    }
-    bool whole = true;
-    for (std::future<bool>& r : read)
-        whole = r.get() && whole;
+    const stretch_reading outcome = read_in_stretches(file.fd, read.data.get(), size, 4u << 20);
+    if (outcome.error != 0)
+        throw failure_at(outcome.error, path);
     // A file that shrank or grew meanwhile is read again from its start,
     // as it stands then.
     char more = 0;
-    if (!whole || ::pread(file.fd, &more, 1, static_cast<off_t>(size)) != 0) {
+    if (outcome.ended_early || ::pread(file.fd, &more, 1, static_cast<off_t>(size)) != 0) {
         const std::string again = read_whole_file(path, limit);
-        data = std::make_unique_for_overwrite<char[]>(again.size() + 1);
-        std::memcpy(data.get(), again.data(), again.size());
-        return {std::move(data), again.size()};
+        read.data = std::make_unique_for_overwrite<char[]>(again.size() + 1);
+        std::memcpy(read.data.get(), again.data(), again.size());
+        read.size = again.size();
+        return read;
     }
-    return {std::move(data), size};
+    read.size = size;
+    return read;
 }
 
 std::string read_whole_file(const fs::path& path, std::size_t limit)

@@ -33,16 +33,9 @@ std::string read_whole_file(const std::filesystem::path& path, std::size_t limit
 
 // A file's bytes in a buffer of their own, which is one byte longer than
 // the bytes.
-class file_bytes {
-public:
-    file_bytes() = default;
-    file_bytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
-    std::size_t size() const { return size_; }
-    std::unique_ptr<char[]> release() { size_ = 0; return std::move(data_); }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
+struct file_bytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
 };
 
 // The same as read_whole_file, read in stretches side by side when the

@@ -1,13 +1,10 @@
 #include "platform/mapped_source.h"
 
-#include "base/side_by_side.h"
 #include "platform/file_io.h"
+#include "platform/stretch_reading.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <future>
 #include <system_error>
-#include <vector>
 
 #ifdef _WIN32
 #error "mapped_source: fill in the Windows branch (VirtualAlloc for the pages, ReadFile, VirtualFree with MEM_DECOMMIT to give them back)"
@@ -21,44 +18,16 @@
 namespace zeb::scasm {
 namespace {
 
-// Reads `size` bytes of a file from `offset` into `to`; why not, or an
-// empty text.
-std::string read_stretch(int fd, char* to, std::size_t size, std::size_t offset, const std::filesystem::path& path)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, to + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return path_text(path) + ": " + std::generic_category().message(errno);
-        if (n == 0)
-            return path_text(path) + " became shorter while it was read";
-        got += static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
 // Reads `size` bytes of a file into `to`, a large file in stretches side
-// by side: a fresh process gets its memory page by page, which goes far
-// faster on several threads. Why not, or an empty text.
+// by side; why not, or an empty text.
 std::string read_exactly(int fd, char* to, std::size_t size, const std::filesystem::path& path)
 {
-    constexpr std::size_t stretch = 8u << 20;
-    const std::size_t parts = std::clamp<std::size_t>(size / stretch, 1, 8);
-    std::vector<std::future<std::string>> read;
-    for (std::size_t k = 0; k < parts; ++k) {
-        const std::size_t from = size / parts * k;
-        const std::size_t end = k + 1 == parts ? size : size / parts * (k + 1);
-        read.push_back(side_by_side([fd, to, from, end, &path] { return read_stretch(fd, to + from, end - from, from, path); }));
-    }
-    std::string problem;
-    for (std::future<std::string>& r : read) {
-        std::string p = r.get();
-        if (problem.empty())
-            problem = std::move(p);
-    }
-    return problem;
+    const stretch_reading outcome = read_in_stretches(fd, to, size, 8u << 20);
+    if (outcome.error != 0)
+        return path_text(path) + ": " + std::generic_category().message(outcome.error);
+    if (outcome.ended_early)
+        return path_text(path) + " became shorter while it was read";
+    return {};
 }
 
 }  // namespace

@@ -45,10 +45,8 @@ TEST(FileIo, ALargeFileReadSideBySideIsTheFile)
     for (int i = 0; content.size() < (9U << 20); ++i)
         content += "line " + std::to_string(i) + "\n";
     const fs::path path = folder.write("large.csv", content);
-    file_bytes read = read_whole_file_side_by_side(path);
-    const std::size_t size = read.size();
-    const std::unique_ptr<char[]> data = read.release();
-    EXPECT_TRUE(std::string_view(data.get(), size) == content);
+    const file_bytes read = read_whole_file_side_by_side(path);
+    EXPECT_TRUE(std::string_view(read.data.get(), read.size) == content);
     auto refusal = [](const fs::path& p, std::size_t limit = read_limit) {
         try {
             read_whole_file_side_by_side(p, limit);
