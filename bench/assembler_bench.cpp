@@ -65,25 +65,11 @@ int main(int argc, char** argv)
         const std::string size = std::to_string(containers);
         input_bytes["scasm/" + size] = bytes;
         // Both as whole processes on the same file.
-        auto timed = [bytes](std::vector<std::string> words) {
-            return [bytes, words](benchmark::State& state) {
-                double peak = 0;
-                for (auto _ : state) {
-                    const zeb::bench::process_figures run = zeb::bench::run_process(words);
-                    if (!run.ok)
-                        state.SkipWithError("the program failed");
-                    state.SetIterationTime(run.seconds);
-                    peak = std::max(peak, static_cast<double>(run.peak_kilobytes) * 1024.0);
-                }
-                state.counters["MB/s"] = benchmark::Counter(bytes * static_cast<double>(state.iterations()) / 1e6,
-                                                            benchmark::Counter::kIsRate);
-                state.counters["peak/input"] = peak / bytes;
-            };
-        };
-        zeb::bench::measured(benchmark::RegisterBenchmark(("scasm/" + size).c_str(),
-                                                          timed({scasm, source.string(), (folder / "out.bgl").string()})))
+        const std::vector<std::string> assemble = {scasm, source.string(), (folder / "out.bgl").string()};
+        zeb::bench::measured(benchmark::RegisterBenchmark(("scasm/" + size).c_str(), zeb::bench::timed_process(assemble, bytes)))
             ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-        zeb::bench::measured(benchmark::RegisterBenchmark(("sha1sum/" + size).c_str(), timed({"sha1sum", source.string()})))
+        const std::vector<std::string> hash = {"sha1sum", source.string()};
+        zeb::bench::measured(benchmark::RegisterBenchmark(("sha1sum/" + size).c_str(), zeb::bench::timed_process(hash, bytes)))
             ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
         pairs.push_back({"scasm/" + size, "sha1sum/" + size, containers == 75000 ? 3.0 : 0.0,
                          "the assembler reads every line's words and numbers and lays out each record; the hash "

@@ -145,22 +145,12 @@ int main(int argc, char** argv)
     zeb::write_project_file(zeb::bench::realistic_table(zeb::this_year(), zeb::runway_slots / 2), saved);
     const std::vector<std::string> build = {(bin / "zebrune-cli").string(), "build", saved.string(), "--scenery",
                                             scenery.string()};
-    const bool built = zeb::bench::run_process(build).ok && fs::exists(scenery / "SAVE.bgl");
-    auto process = [](std::vector<std::string> words, bool ok) {
-        return [words, ok](benchmark::State& state) {
-            for (auto _ : state) {
-                const zeb::bench::process_figures run = zeb::bench::run_process(words);
-                if (!ok || !run.ok)
-                    state.SkipWithError("the program failed");
-                state.SetIterationTime(run.seconds);
-            }
-        };
-    };
-    measured(benchmark::RegisterBenchmark("cli_full_save", process(build, built)))
+    zeb::bench::run_process(build);  // the BGL the floor writes again
+    measured(benchmark::RegisterBenchmark("cli_full_save", zeb::bench::timed_process(build)))
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-    measured(benchmark::RegisterBenchmark("save_floor", process({(bin / "core_bench").string(), "floor", floor.string(),
-                                                                  saved.string(), (scenery / "SAVE.bgl").string()},
-                                                                 built)))
+    measured(benchmark::RegisterBenchmark("save_floor",
+                                          zeb::bench::timed_process({(bin / "core_bench").string(), "floor", floor.string(),
+                                                                     saved.string(), (scenery / "SAVE.bgl").string()})))
         ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
     const int status = zeb::bench::run_side_by_side(

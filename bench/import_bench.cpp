@@ -72,18 +72,8 @@ int main(int argc, char** argv)
 
     // Whole processes, each reading the files afresh as a user's first
     // search does.
-    auto process = [](std::vector<std::string> words) {
-        return [words](benchmark::State& state) {
-            for (auto _ : state) {
-                const zeb::bench::process_figures run = zeb::bench::run_process(words);
-                if (!run.ok)
-                    state.SkipWithError("the program failed");
-                state.SetIterationTime(run.seconds);
-            }
-        };
-    };
     auto timed_process = [&](const char* name, std::vector<std::string> words) {
-        measured(benchmark::RegisterBenchmark(name, process(std::move(words))))
+        measured(benchmark::RegisterBenchmark(name, zeb::bench::timed_process(std::move(words))))
             ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     };
     timed_process("load_airport_data", {self.string(), "load", folder.string()});

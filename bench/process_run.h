@@ -2,7 +2,11 @@
 // Runs a program as its own process, as a user would, and measures it: the
 // wall time from the start to its end and its peak memory.
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,28 @@ inline process_figures run_process(std::vector<std::string> words)
     figures.peak_kilobytes = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return figures;
+}
+
+// A benchmark's body: the program run as a process of its own in each
+// iteration, timed from its start to its end; with `input_bytes`, also its
+// rate over them and its peak memory beside them.
+inline std::function<void(benchmark::State&)> timed_process(std::vector<std::string> words, double input_bytes = 0)
+{
+    return [words = std::move(words), input_bytes](benchmark::State& state) {
+        double peak = 0;
+        for (auto _ : state) {
+            const process_figures run = run_process(words);
+            if (!run.ok)
+                state.SkipWithError("the program failed");
+            state.SetIterationTime(run.seconds);
+            peak = std::max(peak, static_cast<double>(run.peak_kilobytes) * 1024.0);
+        }
+        if (input_bytes > 0) {
+            state.counters["MB/s"] = benchmark::Counter(input_bytes * static_cast<double>(state.iterations()) / 1e6,
+                                                        benchmark::Counter::kIsRate);
+            state.counters["peak/input"] = peak / input_bytes;
+        }
+    };
 }
 
 }  // namespace zeb::bench
