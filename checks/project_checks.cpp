@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <cstdio>
 #include <string_view>
@@ -63,7 +64,7 @@ bool surely_farther(const geo_position& a, const geo_position& b, double metres)
 bool surely_within(const geo_position& a, const geo_position& b, double metres)
 {
     constexpr double largest_radius = 6399594.0;
-    constexpr double radians = 3.14159265358979323846 / 180.0;
+    constexpr double radians = std::numbers::pi / 180.0;
     double east = std::fabs(a.longitude - b.longitude);
     if (east > 180)
         east = 360 - east;

@@ -4,6 +4,7 @@
 #include <GeographicLib/SphericalHarmonic1.hpp>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -99,7 +100,7 @@ magnetic_declination magnetic_model::declination(double latitude, double longitu
     // columns are east, north and up.
     const double east = rotation[0] * gx + rotation[3] * gy + rotation[6] * gz;
     const double north = rotation[1] * gx + rotation[4] * gy + rotation[7] * gz;
-    constexpr double degrees_per_radian = 180.0 / 3.14159265358979323846;
+    constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
     return {std::atan2(east, north) * degrees_per_radian, decimal_year >= epoch_ && decimal_year < valid_until()};
 }
 
