@@ -40,7 +40,7 @@ std::unique_ptr<airport_data> read_airport_data(const QString& folder, QString& 
     try {
         return std::make_unique<airport_data>(std::filesystem::path(folder.toStdString()));
     } catch (const failure& f) {
-        problem = from_cp1252(f.detail().empty() ? f.description() : f.detail());
+        problem = from_cp1252(f.said());
     } catch (const std::bad_alloc&) {
         problem = "There is not enough memory to read the open data in " + folder + ".";
     }

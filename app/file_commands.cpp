@@ -214,7 +214,7 @@ void main_window::keep_waivers(const fs::path& project)
         write_waiver_file(project, session_.waivers);
     } catch (const failure& f) {
         statusBar()->showMessage("The accepted findings could not be kept: "
-                                 + from_cp1252(f.detail().empty() ? f.description() : f.detail()));
+                                 + from_cp1252(f.said()));
     }
 }
 
@@ -419,7 +419,7 @@ void main_window::load_airport(const std::string&, const fs::path& fileandpath)
     } catch (const failure& f) {
         session_.waivers.clear();
         statusBar()->showMessage("The accepted findings could not be read: "
-                                 + from_cp1252(f.detail().empty() ? f.description() : f.detail()));
+                                 + from_cp1252(f.said()));
     }
     show_data();
     statusBar()->showMessage("Loaded " + QString::fromStdString(fileandpath.filename().string()) + ": " + table_counts());

@@ -68,7 +68,7 @@ void main_window::keep_for_recovery()
                         QDateTime::currentSecsSinceEpoch()});
     } catch (const failure& f) {
         statusBar()->showMessage("The unsaved work cannot be kept for recovery: "
-                                 + from_cp1252(f.detail().empty() ? f.description() : f.detail()));
+                                 + from_cp1252(f.said()));
     }
 }
 

@@ -49,7 +49,7 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
             read = read_whole_file(source);
         } catch (const failure& f) {
             outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": "
-                                        + (f.detail().empty() ? f.description() : f.detail()));
+                                        + f.said());
         }
     }
     const std::string_view text = mapping.mapped() ? mapping.text() : std::string_view(read);
@@ -67,7 +67,7 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
             }
         } catch (const failure& f) {
             outcome.log_lines.push_back("Line 0: cannot write the BGL file " + path_text(bgl) + ": "
-                                        + (f.detail().empty() ? f.description() : f.detail()));
+                                        + f.said());
         } catch (const std::bad_alloc&) {
             outcome.ok = false;
             outcome.log_lines.emplace_back("Line 0: not enough memory to assemble " + path_text(source));
@@ -86,7 +86,7 @@ int dump_command(const std::string& file, std::ostream& out, std::ostream& err)
     try {
         bytes = read_whole_file(file);
     } catch (const failure& f) {
-        err << "scasm: cannot read " << file << ": " << (f.detail().empty() ? f.description() : f.detail()) << '\n';
+        err << "scasm: cannot read " << file << ": " << f.said() << '\n';
         return 1;
     }
     const bgl_reading reading = read_bgl(bytes);

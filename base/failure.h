@@ -32,6 +32,8 @@ public:
     int number() const { return number_; }
     std::string description() const { return failure_description(number_); }
     const std::string& detail() const { return detail_; }
+    // What a line of a message says of it: the detail, or else the description.
+    std::string said() const { return detail_.empty() ? description() : detail_; }
 
 private:
     int number_;

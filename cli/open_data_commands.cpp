@@ -110,7 +110,7 @@ std::unique_ptr<airport_data> read_open_data(const std::string& folder, std::ost
         report_reading_problems(*data, err);
         return data;
     } catch (const failure& f) {
-        err << terminal_text(f.detail().empty() ? f.description() : f.detail()) << '\n';
+        err << terminal_text(f.said()) << '\n';
         return nullptr;
     }
 }
