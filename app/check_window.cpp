@@ -75,8 +75,6 @@ check_window::check_window(toolkit& tk, std::function<judged_findings()> judged,
 {
     setObjectName("check");
     setWindowTitle("Check project");
-    if (parent)
-        setWindowIcon(parent->windowIcon());
     auto* layout = new QVBoxLayout(this);
     summary_ = new QLabel(this);
     summary_->setObjectName("check_summary");

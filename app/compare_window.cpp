@@ -27,8 +27,6 @@ compare_window::compare_window(session& s, toolkit& tk, const QString& folder, Q
 {
     setObjectName("compare");
     setWindowTitle("Compare with open data");
-    if (parent)
-        setWindowIcon(parent->windowIcon());
     auto* layout = new QVBoxLayout(this);
     const data_folder_row row = add_data_folder_row(*this, *layout, "compare", "compare_status");
     folder_label_ = row.folder;

@@ -31,8 +31,6 @@ import_window::import_window(toolkit& tk, const QString& folder, int free_slots,
 {
     setObjectName("import");
     setWindowTitle("Import airport");
-    if (parent)
-        setWindowIcon(parent->windowIcon());
     auto* layout = new QVBoxLayout(this);
     const data_folder_row row = add_data_folder_row(*this, *layout, "data", "import_status");
     folder_label_ = row.folder;

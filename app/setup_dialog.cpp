@@ -47,7 +47,6 @@ setup_dialog::setup_dialog(main_window& owner)
 {
     setObjectName("Defaults");
     setWindowTitle("ZEB program setup");
-    setWindowIcon(owner.windowIcon());
     auto* layout = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
     QAction* back = menu->addAction("&Back");

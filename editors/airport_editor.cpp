@@ -49,7 +49,6 @@ airport_editor::airport_editor(session& s, toolkit& tk, airport_list& list, QWid
     : QDialog(parent), list_(list), session_(s), tk_(tk)
 {
     setObjectName("airport");
-    setWindowIcon(parent ? parent->windowIcon() : QIcon());
     // No close box: only the two buttons close the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Zebrune - sequence number " + from_cp1252(number_text(session_.current_airport)));

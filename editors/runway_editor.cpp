@@ -42,7 +42,6 @@ runway_editor::runway_editor(session& s, toolkit& tk, QWidget* parent)
 {
     session_.busy = true;
     setObjectName("runway");
-    setWindowIcon(parent ? parent->windowIcon() : QIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Aircraft setup location  - sequence number " + from_cp1252(number_text(session_.current_runway)));
 
