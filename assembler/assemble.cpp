@@ -34,44 +34,82 @@ std::string log_text(const assemble_outcome& outcome)
 
 }  // namespace
 
+namespace {
+
+// A source file's text. A regular file is read into pages given back as
+// it is parsed; anything else is read whole, within the same limit.
+class source_text {
+public:
+    explicit source_text(const fs::path& path) : mapping_(path, read_limit)
+    {
+        if (!mapping_.problem().empty()) {
+            problem_ = mapping_.problem();
+        } else if (!mapping_.mapped()) {
+            try {
+                read_ = read_whole_file(path);
+            } catch (const failure& f) {
+                problem_ = f.said();
+            }
+        }
+    }
+    const std::string& problem() const { return problem_; }
+    std::string_view text() const { return mapping_.mapped() ? mapping_.text() : std::string_view(read_); }
+    progress_report release()
+    {
+        return [this](std::size_t from, std::size_t to) { mapping_.release(from, to); };
+    }
+
+private:
+    mapped_source mapping_;
+    std::string read_;
+    std::string problem_;
+};
+
+// Reads and parses the source: in parts side by side, or, where those do
+// not join up or hold an error, once more in one pass, since the parts
+// gave back their memory. Nothing, with the log line, when it cannot be
+// read.
+std::optional<assembly> read_source(const fs::path& source, std::vector<std::string>& log_lines)
+{
+    for (const bool in_parts : {true, false}) {
+        source_text text(source);
+        if (!text.problem().empty()) {
+            log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": " + text.problem());
+            return std::nullopt;
+        }
+        if (!in_parts && text.text().find('\0') != std::string_view::npos) {
+            log_lines.push_back("Line 0: " + path_text(source) + " is not a scenery source: it holds NUL bytes");
+            return std::nullopt;
+        }
+        std::optional<assembly> a =
+            in_parts ? parse_source_in_parts(text.text(), text.release()) : parse_source(text.text(), text.release());
+        if (a)
+            return a;
+    }
+    return std::nullopt;  // not reached: one pass always gives its reading
+}
+
+}  // namespace
+
 assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
 {
     assemble_outcome outcome;
-    // A regular file is read into pages given back as it is parsed;
-    // anything else is read whole, within the same limit.
-    mapped_source mapping(source, read_limit);
-    std::string read;
-    if (!mapping.problem().empty()) {
-        outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": "
-                                    + mapping.problem());
-    } else if (!mapping.mapped()) {
-        try {
-            read = read_whole_file(source);
-        } catch (const failure& f) {
-            outcome.log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": "
-                                        + f.said());
-        }
-    }
-    const std::string_view text = mapping.mapped() ? mapping.text() : std::string_view(read);
-    if (outcome.log_lines.empty() && text.find('\0') != std::string_view::npos)
-        outcome.log_lines.push_back("Line 0: " + path_text(source) + " is not a scenery source: it holds NUL bytes");
-    if (outcome.log_lines.empty()) {
-        try {
-            assembly a = parse_source(text, [&mapping](std::size_t position) { mapping.release_before(position); });
-            std::string().swap(read);  // the model holds its own copies: the source may go
-            for (const source_error& e : a.errors)
+    try {
+        // The model holds its own copies: the source is gone before the BGL is written.
+        std::optional<assembly> a = read_source(source, outcome.log_lines);
+        if (a) {
+            for (const source_error& e : a->errors)
                 outcome.log_lines.push_back(error_log_line(e));
-            if (a.ok()) {
-                write_bgl_file(bgl, std::move(a.model));
+            if (a->ok()) {
+                write_bgl_file(bgl, std::move(a->model));
                 outcome.ok = true;
             }
-        } catch (const failure& f) {
-            outcome.log_lines.push_back("Line 0: cannot write the BGL file " + path_text(bgl) + ": "
-                                        + f.said());
-        } catch (const std::bad_alloc&) {
-            outcome.ok = false;
-            outcome.log_lines.emplace_back("Line 0: not enough memory to assemble " + path_text(source));
         }
+    } catch (const failure& f) {
+        outcome.log_lines.push_back("Line 0: cannot write the BGL file " + path_text(bgl) + ": " + f.said());
+    } catch (const std::bad_alloc&) {
+        outcome.ok = false;
+        outcome.log_lines.emplace_back("Line 0: not enough memory to assemble " + path_text(source));
     }
     outcome.log_lines.emplace_back(outcome.ok ? "Compilation status: OK" : "Compilation status: failed");
     return outcome;

@@ -55,7 +55,7 @@ bool source_lexer::next_command(command& c)
     std::size_t start = 0;
     for (;;) {
         skip_blanks_and_comments();
-        if (at_ >= text_.size())
+        if (at_ >= text_.size() || at_ >= stop_)
             return false;
         c.line = line_at(at_);
         c.parameters.clear();

@@ -25,8 +25,15 @@ public:
     using fault_report = std::function<void(const command&, std::string cause)>;
 
     source_lexer(std::string_view text, fault_report report) : text_(text), report_(std::move(report)) {}
+    // Reads from `begin` the commands that start before `stop`; the lines
+    // are counted from `begin`, as line 1.
+    source_lexer(std::string_view text, std::size_t begin, std::size_t stop, fault_report report)
+        : text_(text), report_(std::move(report)), at_(begin), stop_(stop), counted_to_(begin)
+    {
+    }
 
-    // Reads the next command into `c`, reusing its storage; false at the end.
+    // Reads the next command into `c`, reusing its storage; false at the
+    // end, or where the next command starts at `stop` or after it.
     bool next_command(command& c);
     // The line of a position, counted from the last position asked for
     // (positions only move forward).
@@ -39,6 +46,7 @@ private:
     std::string_view text_;
     fault_report report_;
     std::size_t at_ = 0;
+    std::size_t stop_ = std::string_view::npos;
     std::size_t counted_to_ = 0;
     int counted_line_ = 1;
 

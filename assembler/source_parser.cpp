@@ -3,42 +3,90 @@
 #include "base/field_rules.h"
 #include "base/number_scanner.h"
 #include "assembler/source_lexer.h"
+#include "assembler/source_parts.h"
+#include "base/side_by_side.h"
 #include "assembler/source_values.h"
 #include "base/text.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace zeb::scasm {
 namespace {
+// The part of a source that one parser reads: the commands that start
+// from `begin` up to `stop`. A part after the first continues a source
+// whose Header came before it, with a NameList open or else no block.
+struct source_part {
+    std::size_t begin = 0;
+    std::size_t stop = std::string_view::npos;
+    bool continuing = false;
+    bool in_name_list = false;
+    // Set by any part that meets an error, which ends the reading of all.
+    std::atomic<bool>* given_up = nullptr;
+};
+
 class parser {
 public:
-    parser(std::string_view source, const progress_report& progress)
-        : lexer_(source, [this](const command& c, std::string cause) { error(c, std::move(cause)); }), progress_(progress)
+    parser(std::string_view source, const progress_report& progress, const source_part& part = {})
+        : lexer_(source, part.begin, part.stop,
+                 [this](const command& c, std::string cause) { error(c, std::move(cause)); }),
+          progress_(progress), part_(part), header_seen_(part.continuing), any_command_(part.continuing)
     {
+        if (part.in_name_list) {
+            // Its entries join the list the part before left open.
+            result_.model.name_lists.emplace_back();
+            open_list_ = 0;
+        }
     }
+    parser(const parser&) = delete;
+    parser& operator=(const parser&) = delete;
 
-    assembly run();
+    assembly run()
+    {
+        read_commands();
+        finish();
+        return std::move(result_);
+    }
+    // Reads the part's commands.
+    void read_commands();
+    // Takes in what the part after this one read; false when the two do
+    // not join up as one pass would have read them.
+    bool join(parser& next);
+    // The checks at the end of the source, and the box of the header.
+    void finish();
+    const assembly& result() const { return result_; }
+    assembly take_result() { return std::move(result_); }
 
 private:
     source_lexer lexer_;
     const progress_report& progress_;
+    source_part part_;
+    std::size_t end_ = 0;  // where the command after the part's last starts
+    bool holds_nul_ = false;  // a part that is no source, since it holds a NUL byte
     assembly result_;
     std::string record_bytes_;  // the payload of the position record being made
     bool too_many_errors_ = false;
+    bool words_given_ = false;
 
     // Where the commands stand while the source is read.
-    bool header_seen_ = false;
-    bool any_command_ = false;
+    bool header_seen_;
+    bool any_command_;
     std::optional<std::size_t> open_container_;
     int open_container_line_ = 0;
+    // The records of the open container, moved into it when it closes, so
+    // that it holds them at their size.
+    std::vector<record> open_records_;
     std::optional<std::size_t> open_list_;
     int open_list_line_ = 0;
     std::set<std::uint32_t> container_numbers_;
@@ -59,6 +107,11 @@ private:
         {
             lowest = std::min(lowest, v);
             highest = std::max(highest, v);
+        }
+        void take(const extremes& other)
+        {
+            lowest = std::min(lowest, other.lowest);
+            highest = std::max(highest, other.highest);
         }
     };
     extremes position_lats_;
@@ -93,9 +146,9 @@ private:
                                              std::string_view invalid, std::string_view out_of_range = {});
     std::optional<std::uint32_t> hex_parameter(const command& c, std::size_t index, std::string_view what);
     void close_open_blocks();
+    void close_container();
     void position_record(command& c, std::uint32_t kind);
     void name_entry(const command& c, std::uint32_t kind, std::string name);
-    void finish();
 
     // One function per command of the language.
     void header(command& c);
@@ -248,7 +301,7 @@ void parser::position_record(command& c, std::uint32_t kind)
     }
     position_lats_.take(*lat);
     position_lons_.take(*lon);
-    result_.model.containers[*open_container_].records.push_back({kind, bytes});
+    open_records_.push_back({kind, bytes});
 }
 
 void parser::handle(command& c)
@@ -338,6 +391,7 @@ void parser::header_words(command& c)
         values[i] = *v;
     }
     result_.model.words = {values[0], values[1], values[2], values[3], values[4]};
+    words_given_ = true;
 }
 
 void parser::header_bounds(command& c)
@@ -371,7 +425,7 @@ void parser::container_start(command& c)
 {
     if (open_container_) {
         error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
-        open_container_.reset();
+        close_container();
     }
     if (open_list_)
         return error(c, "Container inside a NameList");
@@ -395,7 +449,15 @@ void parser::container_end(command& c)
 {
     if (!open_container_)
         return error(c, "EndC without a Container");
-    result_.model.containers[*open_container_].records.shrink_to_fit();
+    close_container();
+}
+
+void parser::close_container()
+{
+    std::vector<record>& records = result_.model.containers[*open_container_].records;
+    records.reserve(open_records_.size());
+    std::move(open_records_.begin(), open_records_.end(), std::back_inserter(records));
+    open_records_.clear();
     open_container_.reset();
 }
 
@@ -405,7 +467,7 @@ void parser::icao_id(command& c)
         return;
     std::string bytes(c.parameters[0]);
     bytes += '\0';
-    result_.model.containers[*open_container_].records.push_back({kind_icao_id, bytes});
+    open_records_.push_back({kind_icao_id, bytes});
 }
 
 void parser::frequency(command& c)
@@ -429,7 +491,7 @@ void parser::frequency(command& c)
     std::string bytes;
     put_u32(bytes, frequency_bcd(static_cast<std::uint32_t>(*value)));
     put_u32(bytes, kind);
-    result_.model.containers[*open_container_].records.push_back({kind_frequency, bytes});
+    open_records_.push_back({kind_frequency, bytes});
 }
 
 void parser::raw_record(command& c)
@@ -442,14 +504,14 @@ void parser::raw_record(command& c)
     auto payload = hex_bytes(c.parameters[1]);
     if (!payload)
         return error(c, "invalid payload: an even number of hexadecimal digits expected");
-    result_.model.containers[*open_container_].records.push_back({*kind, *payload});
+    open_records_.push_back({*kind, *payload});
 }
 
 void parser::close_open_blocks()
 {
     if (open_container_) {
         error({open_container_line_, "Container", {}, {}, {}, true}, "Container not closed");
-        open_container_.reset();
+        close_container();
     }
     if (open_list_) {
         error({open_list_line_, "NameList", {}, {}, {}, true}, "NameList not closed");
@@ -533,8 +595,10 @@ void parser::finish()
 {
     if (!header_seen_ && !any_command_)
         add_error({0, "", "Header missing: the source is empty", {}});
-    if (open_container_)
+    if (open_container_) {
         add_error({open_container_line_, "Container", "Container not closed", {}});
+        close_container();
+    }
     if (open_list_)
         add_error({open_list_line_, "NameList", "NameList not closed", {}});
     for (const airport_reference& ref : airport_references_)
@@ -564,23 +628,95 @@ void parser::finish()
     }
 }
 
-assembly parser::run()
+void parser::read_commands()
 {
     constexpr std::size_t progress_step = 1 << 20;
-    std::size_t reported = 0;
+    // The part before may look at this part's first byte, to see where its
+    // own last command ends: that byte is not given back.
+    std::size_t reported = part_.continuing ? part_.begin + 1 : part_.begin;
+    if (part_.given_up) {
+        // Each part looks for NUL bytes in its own share while the bytes
+        // are fresh; the one pass looks at the whole source first.
+        const std::string_view share = lexer_.text().substr(part_.begin, part_.stop - part_.begin);
+        holds_nul_ = share.find('\0') != std::string_view::npos;
+        if (holds_nul_)
+            part_.given_up->store(true, std::memory_order_relaxed);
+    }
     command c;
-    while (!too_many_errors_ && lexer_.next_command(c)) {
+    while (!too_many_errors_ && !(part_.given_up && part_.given_up->load(std::memory_order_relaxed))
+           && lexer_.next_command(c)) {
         handle(c);
+        if (part_.given_up && !result_.errors.empty())
+            part_.given_up->store(true, std::memory_order_relaxed);
         // Nothing before the line being read is looked at again.
         const std::size_t at = lexer_.position();
         if (progress_ && at - reported >= progress_step) {
             const std::size_t line_start = lexer_.text().rfind('\n', at == 0 ? 0 : at - 1);
-            progress_(line_start == std::string_view::npos ? 0 : line_start);
-            reported = at;
+            const std::size_t done = line_start == std::string_view::npos ? 0 : line_start;
+            if (done > reported)
+                progress_(reported, std::min(done, part_.stop));
+            reported = std::max(reported, done);
         }
     }
-    finish();
-    return std::move(result_);
+    end_ = lexer_.position();
+}
+
+bool parser::join(parser& next)
+{
+    // One pass would have read on from where this part ended, with no error
+    // and no block open but the name list that the next part continues,
+    // into the next part's first command. (A first part without Header is
+    // an error that finish() finds.)
+    if (!result_.errors.empty() || !next.result_.errors.empty() || too_many_errors_ || next.too_many_errors_
+        || holds_nul_ || next.holds_nul_ || open_container_ || open_list_.has_value() != next.part_.in_name_list
+        || end_ != next.part_.begin)
+        return false;
+    container_numbers_.merge(next.container_numbers_);
+    if (!next.container_numbers_.empty())
+        return false;  // a container number that both parts give
+    bgl_model& model = result_.model;
+    bgl_model& more = next.result_.model;
+    const std::size_t containers_before = model.containers.size();
+    std::move(more.containers.begin(), more.containers.end(), std::back_inserter(model.containers));
+    auto lists = more.name_lists.begin();
+    if (next.part_.in_name_list) {
+        // The entries the next part read before its first EndNL close the list left open here.
+        std::vector<scasm::name_entry>& entries = model.name_lists[*open_list_].entries;
+        std::vector<scasm::name_entry>& carried = lists->entries;
+        entries.reserve(entries.size() + carried.size());
+        std::move(carried.begin(), carried.end(), std::back_inserter(entries));
+        ++lists;
+    }
+    const std::size_t lists_before = model.name_lists.size();
+    std::move(lists, more.name_lists.end(), std::back_inserter(model.name_lists));
+    // What a later command sets stands in place of what an earlier one set.
+    if (more.copyright)
+        model.copyright = std::move(more.copyright);
+    if (more.id)
+        model.id = more.id;
+    if (next.words_given_) {
+        model.words = more.words;
+        words_given_ = true;
+    }
+    if (next.fixed_bounds_)
+        fixed_bounds_ = next.fixed_bounds_;
+    airport_references_.insert(airport_references_.end(), next.airport_references_.begin(),
+                               next.airport_references_.end());
+    position_lats_.take(next.position_lats_);
+    position_lons_.take(next.position_lons_);
+    if (next.open_container_) {
+        open_container_ = containers_before + *next.open_container_;
+        open_container_line_ = next.open_container_line_;
+    }
+    const std::size_t first_new_list = next.part_.in_name_list ? 1 : 0;
+    if (!next.open_list_) {
+        open_list_.reset();
+    } else if (*next.open_list_ >= first_new_list) {
+        open_list_ = lists_before + *next.open_list_ - first_new_list;
+        open_list_line_ = next.open_list_line_;
+    }  // else the list left open here is open still
+    end_ = next.end_;
+    return true;
 }
 
 }  // namespace
@@ -624,6 +760,48 @@ std::string error_log_line(const source_error& error)
 assembly parse_source(std::string_view source, const progress_report& progress)
 {
     return parser(source, progress).run();
+}
+
+std::optional<assembly> parse_source_in_parts(std::string_view source, const progress_report& progress,
+                                              std::size_t parts)
+{
+    if (parts == 0) {
+        constexpr std::size_t part_size = 1 << 20;  // the least worth a thread of its own
+        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+        parts = std::min(threads, source.size() / part_size);
+    }
+    const std::vector<part_start> starts = part_starts(source, parts);
+    if (starts.size() < 2) {
+        if (source.find('\0') != std::string_view::npos)
+            return std::nullopt;
+        return parse_source(source, progress);
+    }
+
+    std::atomic<bool> given_up = false;
+    std::vector<std::unique_ptr<parser>> parsers;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t stop = i + 1 < starts.size() ? starts[i + 1].at : std::string_view::npos;
+        parsers.push_back(std::make_unique<parser>(
+            source, progress, source_part{starts[i].at, stop, i > 0, starts[i].in_name_list, &given_up}));
+    }
+    std::vector<std::future<void>> reading;
+    for (const std::unique_ptr<parser>& p : parsers)
+        reading.push_back(side_by_side([&p] { p->read_commands(); }));
+    for (std::future<void>& r : reading)
+        r.wait();
+    for (std::future<void>& r : reading)
+        r.get();  // what a part threw, such as running out of memory
+
+    parser& whole = *parsers.front();
+    for (std::size_t i = 1; i < parsers.size(); ++i) {
+        if (!whole.join(*parsers[i]))
+            return std::nullopt;
+        parsers[i].reset();
+    }
+    whole.finish();
+    if (!whole.result().ok())
+        return std::nullopt;
+    return whole.take_result();
 }
 
 }  // namespace zeb::scasm

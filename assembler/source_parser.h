@@ -5,6 +5,7 @@
 #include "assembler/bgl_model.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +36,22 @@ struct assembly {
     bool ok() const { return errors.empty(); }
 };
 
-// Tells how far reading has come: the source before that position is not
-// looked at again, so its memory may be given back.
-using progress_report = std::function<void(std::size_t position)>;
+// Tells how far reading has come: the source from the first position up
+// to the second is not looked at again, so its memory may be given back.
+// Told from the threads that read the parts of a source.
+using progress_report = std::function<void(std::size_t from, std::size_t to)>;
 
 // Reads a source; reading stops after `listed_errors` errors. `progress`,
 // when given, is told the position now and then.
 assembly parse_source(std::string_view source, const progress_report& progress = {});
+
+// Reads a large source in parts side by side, with the same result as
+// parse_source. Nothing when it holds an error or a NUL byte, or its parts
+// do not join up as one pass would have read them: then parse_source is to
+// read it again, from the start, for the errors as one pass finds them.
+// `parts` is how many parts at most; 0: one for each thread the machine
+// runs at once, and each of a megabyte at least.
+std::optional<assembly> parse_source_in_parts(std::string_view source, const progress_report& progress = {},
+                                              std::size_t parts = 0);
 
 }  // namespace zeb::scasm

@@ -43,6 +43,9 @@ mapped_source::mapped_source(const std::filesystem::path& path, std::size_t limi
         const auto size = static_cast<std::size_t>(info.st_size);
         void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base != MAP_FAILED) {
+            // Large pages where the system has them: a large source then
+            // costs a few hundred page faults instead of one per 4 KB.
+            ::madvise(base, size, MADV_HUGEPAGE);
             problem_ = read_exactly(fd, static_cast<char*>(base), size, path);
             if (problem_.empty()) {
                 base_ = base;
@@ -61,12 +64,13 @@ mapped_source::~mapped_source()
         ::munmap(base_, size_);
 }
 
-void mapped_source::release_before(std::size_t position)
+void mapped_source::release(std::size_t from, std::size_t to)
 {
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t whole_pages = std::min(position, size_) / page * page;
-    if (base_ && whole_pages > 0)
-        ::madvise(base_, whole_pages, MADV_DONTNEED);
+    const std::size_t first = (std::min(from, size_) + page - 1) / page * page;
+    const std::size_t end = std::min(to, size_) / page * page;
+    if (base_ && end > first)
+        ::madvise(static_cast<char*>(base_) + first, end - first, MADV_DONTNEED);
 }
 
 }  // namespace zeb::scasm

@@ -24,9 +24,10 @@ public:
     bool mapped() const { return base_ != nullptr; }
     const std::string& problem() const { return problem_; }
     std::string_view text() const { return {static_cast<const char*>(base_), size_}; }
-    // Gives back the memory of the bytes before `position`; they read as
-    // zeros afterwards, so the reader must not look at them again.
-    void release_before(std::size_t position);
+    // Gives back the memory of the whole pages from `from` up to `to`;
+    // they read as zeros afterwards, so the reader must not look at them
+    // again. Safe to call from several threads at once.
+    void release(std::size_t from, std::size_t to);
 
 private:
     void* base_ = nullptr;
