@@ -177,6 +177,32 @@ TEST(Assembler, ALargeFileWrittenInPiecesIsTheWholeLayout)
     EXPECT_TRUE(test::file_bytes(folder / "large.bgl") == expected);
 }
 
+// A large source with errors far into it is read in one pass again: the
+// log names the lines that one pass counts.
+TEST(Assembler, ALargeSourceWithErrorsLogsTheirLines)
+{
+    std::string source = "Header( 1 N46:31 N46:11 W72:50 W72:30 )\n";
+    for (int c = 1; c <= 3000; ++c) {
+        source += "Container( 1 " + std::to_string(c) + " )\n";
+        for (int r = 1; r <= 14; ++r)
+            source += "SetupLoc( N46:21:05.2 W072:40:52.1 61 " + std::to_string(10 * r) + ".5 1 0 " + std::to_string(r)
+                + " )\n";
+        source += "EndC\n";
+    }
+    const int lines = 1 + 3000 * 16;
+    source += "Frobnicate( 1 )\nContainer( 1 17 )\nEndC\n";
+    ASSERT_GT(source.size(), 2U << 20);
+    test::temp_folder folder;
+    std::ofstream(folder / "large.src", std::ios::binary) << source;
+    const assemble_outcome outcome = assemble_file(folder / "large.src", folder / "large.bgl");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.log_lines, (std::vector<std::string>{
+        "Line " + std::to_string(lines + 1) + ": Frobnicate: unknown command; the line reads: Frobnicate( 1 )",
+        "Line " + std::to_string(lines + 2) + ": Container: container number 17 given twice; the line reads: Container( 1 17 )",
+        "Compilation status: failed"}));
+    EXPECT_FALSE(fs::exists(folder / "large.bgl"));
+}
+
 TEST(Assembler, HandWrittenForms)
 {
     const std::string hand =
