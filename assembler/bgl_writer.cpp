@@ -2,11 +2,14 @@
 
 #include "assembler/sha1.h"
 #include "platform/file_io.h"
+#include "base/side_by_side.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
-
+#include <thread>
 
 namespace zeb::scasm {
 namespace {
@@ -77,42 +80,49 @@ std::array<std::uint8_t, 16> file_id(std::string_view bytes)
 
 namespace {
 
-// Where the name lists start: after the header, the copyright and the
-// containers.
-std::size_t containers_end(const bgl_model& model)
+std::size_t container_size(const container& c)
 {
-    std::size_t size = header_size + (model.copyright ? model.copyright->size() + 1 : 0);
-    for (const container& c : model.containers) {
-        size += 16 + 8;
-        for (const record& r : c.records)
-            size += 8 + r.payload.size();
-    }
+    std::size_t size = 16 + 8;
+    for (const record& r : c.records)
+        size += 8 + r.payload.size();
     return size;
 }
 
-// The size of the file, so that its bytes are laid out in one piece.
-std::size_t bgl_size(const bgl_model& model)
+// Where the parts of a file stand: the offset of each container by its
+// number, where the name lists start, and the containers cut into runs of
+// about `run_size` bytes each (run k: from runs[k] to runs[k + 1]).
+struct bgl_plan {
+    std::map<std::uint32_t, std::uint32_t> offsets;
+    std::size_t containers_end = 0;
+    std::vector<std::size_t> runs{0};
+};
+
+bgl_plan plan_of(const bgl_model& model, std::size_t run_size)
 {
-    std::size_t size = containers_end(model);
-    for (const name_list& list : model.name_lists) {
-        size += 24;
-        for (const name_entry& e : list.entries)
-            size += 16 + (e.name.size() + 4) / 4 * 4;
+    bgl_plan plan;
+    std::size_t at = header_size + (model.copyright ? model.copyright->size() + 1 : 0);
+    std::size_t in_run = 0;
+    for (std::size_t i = 0; i < model.containers.size(); ++i) {
+        const container& c = model.containers[i];
+        plan.offsets.emplace(c.number, static_cast<std::uint32_t>(at));
+        const std::size_t size = container_size(c);
+        at += size;
+        in_run += size;
+        if (in_run >= run_size) {
+            plan.runs.push_back(i + 1);
+            in_run = 0;
+        }
     }
-    return size;
+    if (plan.runs.back() != model.containers.size())
+        plan.runs.push_back(model.containers.size());
+    plan.containers_end = at;
+    return plan;
 }
 
-// Lays the model out into `out`, the file id left zero. Whenever `out`
-// holds `piece_size` bytes or more they go to `piece` and `out` starts
-// again; with `consumed` (the same model), each container's records are
-// given back once they are laid out, so the model and the bytes do not
-// both stand in memory whole.
-void lay_out(const bgl_model& model, bgl_model* consumed, std::string& out, std::size_t piece_size,
-             const std::function<void(const std::string&)>& piece)
+// The header, the file id left zero, and the copyright text.
+void lay_out_head(const bgl_model& model, const bgl_plan& plan, std::string& out)
 {
-    // The name list pointer is known before the header is laid out, so that
-    // the header can go ahead of the rest.
-    const auto list_offset = model.name_lists.empty() ? 0U : static_cast<std::uint32_t>(containers_end(model));
+    const auto list_offset = model.name_lists.empty() ? 0U : static_cast<std::uint32_t>(plan.containers_end);
     put_u16(out, model.world_set);
     put_u32(out, static_cast<std::uint32_t>(model.north));
     put_u32(out, static_cast<std::uint32_t>(model.south));
@@ -127,31 +137,35 @@ void lay_out(const bgl_model& model, bgl_model* consumed, std::string& out, std:
     put_u32(out, list_offset);
     put_u32(out, model.words.band_list);
     put_u32(out, model.words.object_list);
-
     if (model.copyright) {
         out += *model.copyright;
         out += '\0';
     }
-    std::size_t handed_on = 0;  // the bytes already given to `piece`
-    auto hand_on_when_full = [&] {
-        if (out.size() >= piece_size) {
-            piece(out);
-            handed_on += out.size();
-            out.clear();
-        }
-    };
-    std::map<std::uint32_t, std::uint32_t> offsets;
-    for (std::size_t i = 0; i < model.containers.size(); ++i) {
-        const container& c = model.containers[i];
-        offsets.emplace(c.number, static_cast<std::uint32_t>(handed_on + out.size()));
-        append_container(out, c);
+}
+
+// The containers of run `run`; with `consumed` (the same model), their
+// records are given back once they are laid out, so that the model and
+// the bytes do not both stand in memory whole.
+void lay_out_run(const bgl_model& model, bgl_model* consumed, const bgl_plan& plan, std::size_t run, std::string& out)
+{
+    for (std::size_t i = plan.runs[run]; i < plan.runs[run + 1]; ++i) {
+        append_container(out, model.containers[i]);
         if (consumed)
             std::vector<record>().swap(consumed->containers[i].records);
-        hand_on_when_full();
     }
+}
+
+// The name lists; whenever `out` holds `piece_size` bytes or more they go
+// to `piece` and `out` starts again.
+void lay_out_name_lists(const bgl_model& model, const bgl_plan& plan, std::string& out, std::size_t piece_size,
+                        const std::function<void(const std::string&)>& piece)
+{
     for (const name_list& list : model.name_lists) {
-        out += name_list_bytes(list, offsets);
-        hand_on_when_full();
+        out += name_list_bytes(list, plan.offsets);
+        if (out.size() >= piece_size) {
+            piece(out);
+            out.clear();
+        }
     }
 }
 
@@ -165,9 +179,19 @@ std::string_view id_bytes(const std::array<std::uint8_t, 16>& id)
 
 std::string bgl_bytes(const bgl_model& model)
 {
+    const bgl_plan plan = plan_of(model, std::string::npos);
     std::string out;
-    out.reserve(bgl_size(model));
-    lay_out(model, nullptr, out, std::string::npos, {});
+    std::size_t size = plan.containers_end;
+    for (const name_list& list : model.name_lists) {
+        size += 24;
+        for (const name_entry& e : list.entries)
+            size += 16 + (e.name.size() + 4) / 4 * 4;
+    }
+    out.reserve(size);
+    lay_out_head(model, plan, out);
+    for (std::size_t run = 0; run + 1 < plan.runs.size(); ++run)
+        lay_out_run(model, nullptr, plan, run, out);
+    lay_out_name_lists(model, plan, out, std::string::npos, {});
     const auto id = model.id ? *model.id : file_id(out);
     out.replace(file_id_offset, id.size(), id_bytes(id));
     return out;
@@ -175,18 +199,47 @@ std::string bgl_bytes(const bgl_model& model)
 
 void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
 {
-    // Laid out in pieces of about a megabyte, each hashed for the file id
-    // and written as it is made: the file never stands in memory whole.
+    // Laid out in runs of containers of about a megabyte, a few side by
+    // side, each hashed for the file id and written in turn: the file
+    // never stands in memory whole.
     constexpr std::size_t piece_size = 1 << 20;
-    write_whole_file_in_pieces(path, [&model](file_pieces& file) {
+    const bgl_plan plan = plan_of(model, piece_size);
+    // A few runs are enough to keep the hash and the disk busy; each more
+    // stands in memory beside the model.
+    const std::size_t ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    write_whole_file_in_pieces(path, [&](file_pieces& file) {
         uuid_v5_hash hash(id_namespace);
         auto write = [&](const std::string& bytes) {
             hash.add(bytes);
             file.append(bytes);
         };
         std::string out;
-        out.reserve(piece_size + (1 << 16));
-        lay_out(model, &model, out, piece_size, write);
+        lay_out_head(model, plan, out);
+        write(out);
+
+        // Anything thrown leaves the runs under way to end before the model goes.
+        std::deque<std::future<std::string>> laid_out;
+        std::size_t next_run = 0;
+        auto start_next_run = [&] {
+            laid_out.push_back(side_by_side([&model, &plan, run = next_run++] {
+                std::string bytes;
+                bytes.reserve(piece_size + (1 << 16));
+                lay_out_run(model, &model, plan, run, bytes);
+                return bytes;
+            }));
+        };
+        while (next_run + 1 < plan.runs.size() && laid_out.size() < ahead)
+            start_next_run();
+        while (!laid_out.empty()) {
+            const std::string bytes = laid_out.front().get();
+            laid_out.pop_front();
+            if (next_run + 1 < plan.runs.size())
+                start_next_run();
+            write(bytes);
+        }
+
+        out.clear();
+        lay_out_name_lists(model, plan, out, piece_size, write);
         write(out);
         const auto id = model.id ? *model.id : hash.finish();
         file.overwrite(file_id_offset, id_bytes(id));
