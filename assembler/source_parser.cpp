@@ -630,7 +630,7 @@ void parser::finish()
 
 void parser::read_commands()
 {
-    constexpr std::size_t progress_step = 1 << 20;
+    constexpr std::size_t progress_step = 256 << 10;
     // The part before may look at this part's first byte, to see where its
     // own last command ends: that byte is not given back.
     std::size_t reported = part_.continuing ? part_.begin + 1 : part_.begin;
