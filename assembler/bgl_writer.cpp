@@ -221,12 +221,15 @@ void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
         std::deque<std::future<std::string>> laid_out;
         std::size_t next_run = 0;
         auto start_next_run = [&] {
-            laid_out.push_back(side_by_side([&model, &plan, run = next_run++] {
+            auto lay_out_next = [&model, &plan, run = next_run++] {
                 std::string bytes;
                 bytes.reserve(piece_size + (1 << 16));
                 lay_out_run(model, &model, plan, run, bytes);
                 return bytes;
-            }));
+            };
+            // A file of one run, as a save's is, needs no thread.
+            laid_out.push_back(plan.runs.size() > 2 ? side_by_side(lay_out_next)
+                                                    : std::async(std::launch::deferred, lay_out_next));
         };
         while (next_run + 1 < plan.runs.size() && laid_out.size() < ahead)
             start_next_run();

@@ -32,6 +32,8 @@ stretch_reading read_stretch(int fd, char* to, std::size_t size, std::size_t off
 stretch_reading read_in_stretches(int fd, char* to, std::size_t size, std::size_t stretch)
 {
     const std::size_t parts = std::clamp<std::size_t>(size / std::max<std::size_t>(stretch, 1), 1, 8);
+    if (parts == 1)
+        return read_stretch(fd, to, size, 0);  // no thread for one stretch
     std::vector<std::future<stretch_reading>> read;
     for (std::size_t k = 0; k < parts; ++k) {
         const std::size_t from = size / parts * k;
