@@ -46,9 +46,10 @@ using progress_report = std::function<void(std::size_t from, std::size_t to)>;
 assembly parse_source(std::string_view source, const progress_report& progress = {});
 
 // Reads a large source in parts side by side, with the same result as
-// parse_source. Nothing when it holds an error or a NUL byte, or its parts
-// do not join up as one pass would have read them: then parse_source is to
-// read it again, from the start, for the errors as one pass finds them.
+// parse_source. Nothing when it holds a NUL byte, or its parts hold an
+// error or do not join up as one pass would have read them: then
+// parse_source is to read it again, from the start, for the errors as one
+// pass finds them. A source that cannot be cut is read in one pass here.
 // `parts` is how many parts at most; 0: one for each thread the machine
 // runs at once, and each of a megabyte at least.
 std::optional<assembly> parse_source_in_parts(std::string_view source, const progress_report& progress = {},

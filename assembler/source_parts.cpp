@@ -26,6 +26,8 @@ bool begins_with_command(std::string_view source, std::size_t line, std::string_
 
 std::size_t next_line(std::string_view source, std::size_t from)
 {
+    if (from >= source.size())
+        return source.size();
     const void* end = std::memchr(source.data() + from, '\n', source.size() - from);
     return end ? static_cast<std::size_t>(static_cast<const char*>(end) - source.data()) + 1 : source.size();
 }

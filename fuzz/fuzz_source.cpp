@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const zeb::scasm::assembly a = zeb::scasm::parse_source(source);
     for (const std::size_t parts : {2, 3}) {
         const std::optional<zeb::scasm::assembly> in_parts = zeb::scasm::parse_source_in_parts(source, {}, parts);
-        if (in_parts && (!a.ok() || !in_parts->ok() || !(in_parts->model == a.model)))
+        if (in_parts && (in_parts->errors != a.errors || !(in_parts->model == a.model)))
             std::abort();
     }
     if (!a.ok())
