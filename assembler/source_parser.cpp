@@ -779,12 +779,14 @@ std::optional<assembly> parse_source_in_parts(std::string_view source, const pro
 
     std::atomic<bool> given_up = false;
     std::vector<std::unique_ptr<parser>> parsers;
+    parsers.reserve(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::size_t stop = i + 1 < starts.size() ? starts[i + 1].at : std::string_view::npos;
         parsers.push_back(std::make_unique<parser>(
             source, progress, source_part{starts[i].at, stop, i > 0, starts[i].in_name_list, &given_up}));
     }
     std::vector<std::future<void>> reading;
+    reading.reserve(parsers.size());
     for (const std::unique_ptr<parser>& p : parsers)
         reading.push_back(side_by_side([&p] { p->read_commands(); }));
     for (std::future<void>& r : reading)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -154,9 +155,8 @@ TEST(Assembler, PayloadsInPlaceAndOnTheHeapCopyAndMove)
     EXPECT_EQ(sizeof(record), 48U);
 }
 
-// A file of several megabytes goes to the disk in pieces: its bytes,
-// the name list's offsets into it and its id are those of the whole.
-TEST(Assembler, ALargeFileWrittenInPiecesIsTheWholeLayout)
+// A source of several megabytes: 3,000 containers and their names.
+std::string large_source()
 {
     std::string source = "Header( 1 N46:31 N46:11 W72:50 W72:30 )\r\nCopyRight( made for a test )\r\n";
     std::string names = "NameList( 409 )\r\n";
@@ -168,7 +168,14 @@ TEST(Assembler, ALargeFileWrittenInPiecesIsTheWholeLayout)
         source += "EndC\r\n";
         names += "NameEntry( AIRPORT " + std::to_string(c) + " \"Airport " + std::to_string(c) + "\" )\r\n";
     }
-    source += names + "EndNL\r\n";
+    return source + names + "EndNL\r\n";
+}
+
+// A file of several megabytes goes to the disk in pieces: its bytes,
+// the name list's offsets into it and its id are those of the whole.
+TEST(Assembler, ALargeFileWrittenInPiecesIsTheWholeLayout)
+{
+    const std::string source = large_source();
     test::temp_folder folder;
     std::ofstream(folder / "large.src", std::ios::binary) << source;
     const std::string expected = assembled(source);
@@ -181,15 +188,8 @@ TEST(Assembler, ALargeFileWrittenInPiecesIsTheWholeLayout)
 // log names the lines that one pass counts.
 TEST(Assembler, ALargeSourceWithErrorsLogsTheirLines)
 {
-    std::string source = "Header( 1 N46:31 N46:11 W72:50 W72:30 )\n";
-    for (int c = 1; c <= 3000; ++c) {
-        source += "Container( 1 " + std::to_string(c) + " )\n";
-        for (int r = 1; r <= 14; ++r)
-            source += "SetupLoc( N46:21:05.2 W072:40:52.1 61 " + std::to_string(10 * r) + ".5 1 0 " + std::to_string(r)
-                + " )\n";
-        source += "EndC\n";
-    }
-    const int lines = 1 + 3000 * 16;
+    std::string source = large_source();
+    const auto lines = std::count(source.begin(), source.end(), '\n');
     source += "Frobnicate( 1 )\nContainer( 1 17 )\nEndC\n";
     ASSERT_GT(source.size(), 2U << 20);
     test::temp_folder folder;
