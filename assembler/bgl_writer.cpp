@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 #include <future>
-#include <map>
+#include <unordered_map>
 #include <thread>
 
 namespace zeb::scasm {
@@ -42,27 +42,28 @@ void append_container(std::string& out, const container& c)
     out.replace(head + 4, 4, size);
 }
 
-std::string name_list_bytes(const name_list& list, const std::map<std::uint32_t, std::uint32_t>& offsets)
+using container_offsets = std::unordered_map<std::uint32_t, std::uint32_t>;
+
+void append_name_list(std::string& out, const name_list& list, const container_offsets& offsets)
 {
-    std::string entries;
-    for (const name_entry& e : list.entries) {
-        std::string name = e.name;
-        name += '\0';
-        while (name.size() % 4 != 0)
-            name += '\0';
-        put_u32(entries, 0);
-        put_u32(entries, static_cast<std::uint32_t>(8 + name.size()));
-        put_u32(entries, e.kind);
-        put_u32(entries, e.kind == name_airport ? offsets.at(e.value) : e.value);
-        entries += name;
-    }
-    std::string out;
+    // Each name with its NUL, padded with NULs to a multiple of four bytes.
+    auto padded = [](const name_entry& e) { return (e.name.size() + 4) / 4 * 4; };
+    std::size_t entries_size = 0;
+    for (const name_entry& e : list.entries)
+        entries_size += 16 + padded(e);
     put_u32(out, 0x00030001);
-    put_u32(out, static_cast<std::uint32_t>(16 + entries.size()));
+    put_u32(out, static_cast<std::uint32_t>(16 + entries_size));
     put_u16(out, list.language);
     out.append(10, '\0');
     put_u32(out, static_cast<std::uint32_t>(list.entries.size()));
-    return out + entries;
+    for (const name_entry& e : list.entries) {
+        put_u32(out, 0);
+        put_u32(out, static_cast<std::uint32_t>(8 + padded(e)));
+        put_u32(out, e.kind);
+        put_u32(out, e.kind == name_airport ? offsets.at(e.value) : e.value);
+        out += e.name;
+        out.append(padded(e) - e.name.size(), '\0');
+    }
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ std::size_t container_size(const container& c)
 // number, where the name lists start, and the containers cut into runs of
 // about `run_size` bytes each (run k: from runs[k] to runs[k + 1]).
 struct bgl_plan {
-    std::map<std::uint32_t, std::uint32_t> offsets;
+    container_offsets offsets;  // the first container of a number, when two have it
     std::size_t containers_end = 0;
     std::vector<std::size_t> runs{0};
 };
@@ -102,6 +103,7 @@ bgl_plan plan_of(const bgl_model& model, std::size_t run_size)
     bgl_plan plan;
     std::size_t at = header_size + (model.copyright ? model.copyright->size() + 1 : 0);
     std::size_t in_run = 0;
+    plan.offsets.reserve(model.containers.size());
     for (std::size_t i = 0; i < model.containers.size(); ++i) {
         const container& c = model.containers[i];
         plan.offsets.emplace(c.number, static_cast<std::uint32_t>(at));
@@ -161,7 +163,7 @@ void lay_out_name_lists(const bgl_model& model, const bgl_plan& plan, std::strin
                         const std::function<void(const std::string&)>& piece)
 {
     for (const name_list& list : model.name_lists) {
-        out += name_list_bytes(list, plan.offsets);
+        append_name_list(out, list, plan.offsets);
         if (out.size() >= piece_size) {
             piece(out);
             out.clear();
@@ -207,15 +209,24 @@ void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
     // A few runs are enough to keep the hash and the disk busy; each more
     // stands in memory beside the model.
     const std::size_t ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    // A file of one run, as a save's is, needs no threads.
+    const bool large = plan.runs.size() > 2;
     write_whole_file_in_pieces(path, [&](file_pieces& file) {
         uuid_v5_hash hash(id_namespace);
-        auto write = [&](const std::string& bytes) {
-            hash.add(bytes);
-            file.append(bytes);
+        // Each piece is hashed beside its writing, and kept until both are done.
+        std::string piece;
+        std::future<void> hashing;
+        auto write = [&](std::string bytes) {
+            if (hashing.valid())
+                hashing.get();
+            piece = std::move(bytes);
+            auto hash_piece = [&hash, &piece] { hash.add(piece); };
+            hashing = large ? side_by_side(hash_piece) : std::async(std::launch::deferred, hash_piece);
+            file.append(piece);
         };
         std::string out;
         lay_out_head(model, plan, out);
-        write(out);
+        write(std::move(out));
 
         // Anything thrown leaves the runs under way to end before the model goes.
         std::deque<std::future<std::string>> laid_out;
@@ -227,23 +238,22 @@ void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
                 lay_out_run(model, &model, plan, run, bytes);
                 return bytes;
             };
-            // A file of one run, as a save's is, needs no thread.
-            laid_out.push_back(plan.runs.size() > 2 ? side_by_side(lay_out_next)
-                                                    : std::async(std::launch::deferred, lay_out_next));
+            laid_out.push_back(large ? side_by_side(lay_out_next) : std::async(std::launch::deferred, lay_out_next));
         };
         while (next_run + 1 < plan.runs.size() && laid_out.size() < ahead)
             start_next_run();
         while (!laid_out.empty()) {
-            const std::string bytes = laid_out.front().get();
+            std::string bytes = laid_out.front().get();
             laid_out.pop_front();
             if (next_run + 1 < plan.runs.size())
                 start_next_run();
-            write(bytes);
+            write(std::move(bytes));
         }
 
         out.clear();
         lay_out_name_lists(model, plan, out, piece_size, write);
-        write(out);
+        write(std::move(out));
+        hashing.get();
         const auto id = model.id ? *model.id : hash.finish();
         file.overwrite(file_id_offset, id_bytes(id));
     });

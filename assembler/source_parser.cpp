@@ -19,8 +19,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <set>
 #include <thread>
+#include <unordered_set>
 
 namespace zeb::scasm {
 namespace {
@@ -89,7 +89,7 @@ private:
     std::vector<record> open_records_;
     std::optional<std::size_t> open_list_;
     int open_list_line_ = 0;
-    std::set<std::uint32_t> container_numbers_;
+    std::unordered_set<std::uint32_t> container_numbers_;
     struct airport_reference {
         int line;
         std::uint32_t number;
