@@ -61,8 +61,15 @@ public:
     // Reads the part's commands.
     void read_commands();
     // Takes in what the part after this one read; false when the two do
-    // not join up as one pass would have read them.
-    bool join(parser& next);
+    // not join up as one pass would have read them. `entries_to_come`: the
+    // name entries that this and the later parts carry into the list left
+    // open before them, so that the list makes room for them once.
+    bool join(parser& next, std::size_t entries_to_come);
+    // The name entries this part carries into the list left open before it.
+    std::size_t carried_entries() const
+    {
+        return part_.in_name_list ? result_.model.name_lists.front().entries.size() : 0;
+    }
     // The checks at the end of the source, and the box of the header.
     void finish();
     const assembly& result() const { return result_; }
@@ -661,7 +668,7 @@ void parser::read_commands()
     end_ = lexer_.position();
 }
 
-bool parser::join(parser& next)
+bool parser::join(parser& next, std::size_t entries_to_come)
 {
     // One pass would have read on from where this part ended, with no error
     // and no block open but the name list that the next part continues,
@@ -677,14 +684,15 @@ bool parser::join(parser& next)
     bgl_model& model = result_.model;
     bgl_model& more = next.result_.model;
     const std::size_t containers_before = model.containers.size();
-    std::move(more.containers.begin(), more.containers.end(), std::back_inserter(model.containers));
+    model.containers.insert(model.containers.end(), std::make_move_iterator(more.containers.begin()),
+                            std::make_move_iterator(more.containers.end()));
     auto lists = more.name_lists.begin();
     if (next.part_.in_name_list) {
         // The entries the next part read before its first EndNL close the list left open here.
         std::vector<scasm::name_entry>& entries = model.name_lists[*open_list_].entries;
         std::vector<scasm::name_entry>& carried = lists->entries;
-        entries.reserve(entries.size() + carried.size());
-        std::move(carried.begin(), carried.end(), std::back_inserter(entries));
+        entries.reserve(entries.size() + entries_to_come);
+        entries.insert(entries.end(), std::make_move_iterator(carried.begin()), std::make_move_iterator(carried.end()));
         ++lists;
     }
     const std::size_t lists_before = model.name_lists.size();
@@ -794,9 +802,12 @@ std::optional<assembly> parse_source_in_parts(std::string_view source, const pro
     for (std::future<void>& r : reading)
         r.get();  // what a part threw, such as running out of memory
 
+    std::vector<std::size_t> entries_to_come(parsers.size() + 1, 0);
+    for (std::size_t i = parsers.size(); i-- > 0;)
+        entries_to_come[i] = parsers[i]->carried_entries() + entries_to_come[i + 1];
     parser& whole = *parsers.front();
     for (std::size_t i = 1; i < parsers.size(); ++i) {
-        if (!whole.join(*parsers[i]))
+        if (!whole.join(*parsers[i], entries_to_come[i]))
             return std::nullopt;
         parsers[i].reset();
     }
