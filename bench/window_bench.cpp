@@ -261,9 +261,12 @@ int main(int argc, char** argv)
                             c.at("zebrune_ms").median, c.at("minimal_ms").median, ratio, c.at("ratio").min,
                             ratio < 1.1 ? "met" : "NOT MET",
                             ratio < 1.1 ? ""
-                                        : " (beside the one table of the minimal program the window makes a menu bar, "
-                                          "buttons, labels, a status bar and a group box, whose frame the Fusion style "
-                                          "draws from an image: its first paint loads Qt's image plugins)");
+                                        : " (beside the one table of the minimal program, whose cells are empty, "
+                                          "the window makes a menu bar, the table's headings and row numbers, a mode "
+                                          "group box with two radio buttons, a button and a status bar, and reads its "
+                                          "settings: on this machine about 4 ms more to make, 2 ms more to lay out "
+                                          "and 4 ms more to paint, the group box's frame an image that loads Qt's "
+                                          "image plugins)");
                 const double memory = c.at("memory_ratio").median;
                 std::printf("zebrune's peak memory is %.2f times the minimal table's (goal under 1.50: %s)\n", memory,
                             memory < 1.5 ? "met" : "NOT MET");
