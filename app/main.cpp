@@ -1,4 +1,5 @@
 #include "toolkit/guarded_application.h"
+#include "toolkit/image_formats_warm_up.h"
 #include "app/main_window.h"
 #include "app/program_identity.h"
 #include "app/program_setup.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     zeb::guarded_application app(argc, argv);
+    const zeb::image_formats_warm_up image_formats;
     zeb::set_program_identity();
     zeb::session session(zeb::locate_program_folders(
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())));

@@ -383,6 +383,8 @@ void main_window::fill_row(int slot)
     for (int c = 0; c < 6; ++c) {
         const QString text = a.used() ? from_cp1252(texts[c]) : QString();
         QTableWidgetItem* item = grid_->item(slot - 1, c);
+        if (!item && text.isEmpty())
+            continue;  // an empty cell needs no item: a start makes none for the 75 empty rows
         if (!item) {
             item = new QTableWidgetItem;
             grid_->setItem(slot - 1, c, item);

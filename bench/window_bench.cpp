@@ -14,6 +14,7 @@
 #include "app/program_identity.h"
 #include "app/program_setup.h"
 #include "toolkit/qt_toolkit.h"
+#include "toolkit/image_formats_warm_up.h"
 #include "editors/airport_editor.h"
 #include "app/import_window.h"
 #include "bench_table.h"
@@ -105,8 +106,10 @@ int start_once(int argc, char** argv, bool zebrune)
     std::unique_ptr<zeb::session> session;
     zeb::qt_toolkit toolkit;
     std::unique_ptr<QWidget> shown;
+    std::unique_ptr<zeb::image_formats_warm_up> image_formats;
     if (zebrune) {
-        // As the program starts: its identity and icon, the main window and its wiring.
+        // As the program starts: its image formats, identity and icon, the main window and its wiring.
+        image_formats = std::make_unique<zeb::image_formats_warm_up>();
         zeb::set_program_identity();
         session = std::make_unique<zeb::session>(fs::path(argv[2]));
         auto window = std::make_unique<zeb::main_window>(*session, toolkit);
