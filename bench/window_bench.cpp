@@ -267,9 +267,9 @@ int main(int argc, char** argv)
                                         : " (beside the one table of the minimal program, whose cells are empty, "
                                           "the window makes a menu bar, the table's headings and row numbers, a mode "
                                           "group box with two radio buttons, a button and a status bar, and reads its "
-                                          "settings: on this machine about 4 ms more to make, 2 ms more to lay out "
-                                          "and 4 ms more to paint, the group box's frame an image that loads Qt's "
-                                          "image plugins)");
+                                          "settings: on this machine about 3 ms more to make, 2 ms more to lay out "
+                                          "and 3 ms more to paint; Qt's image plugins, which the group box's frame "
+                                          "needs, load beside the making of the window)");
                 const double memory = c.at("memory_ratio").median;
                 std::printf("zebrune's peak memory is %.2f times the minimal table's (goal under 1.50: %s)\n", memory,
                             memory < 1.5 ? "met" : "NOT MET");
