@@ -44,10 +44,15 @@ void append_container(std::string& out, const container& c)
 
 using container_offsets = std::unordered_map<std::uint32_t, std::uint32_t>;
 
+// The room of an entry's name: the name with its NUL, padded with NULs to
+// a multiple of four bytes.
+std::size_t padded(const name_entry& e)
+{
+    return (e.name.size() + 4) / 4 * 4;
+}
+
 void append_name_list(std::string& out, const name_list& list, const container_offsets& offsets)
 {
-    // Each name with its NUL, padded with NULs to a multiple of four bytes.
-    auto padded = [](const name_entry& e) { return (e.name.size() + 4) / 4 * 4; };
     std::size_t entries_size = 0;
     for (const name_entry& e : list.entries)
         entries_size += 16 + padded(e);
@@ -187,7 +192,7 @@ std::string bgl_bytes(const bgl_model& model)
     for (const name_list& list : model.name_lists) {
         size += 24;
         for (const name_entry& e : list.entries)
-            size += 16 + (e.name.size() + 4) / 4 * 4;
+            size += 16 + padded(e);
     }
     out.reserve(size);
     lay_out_head(model, plan, out);

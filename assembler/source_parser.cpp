@@ -659,10 +659,11 @@ void parser::read_commands()
         const std::size_t at = lexer_.position();
         if (progress_ && at - reported >= progress_step) {
             const std::size_t line_start = lexer_.text().rfind('\n', at == 0 ? 0 : at - 1);
-            const std::size_t done = line_start == std::string_view::npos ? 0 : line_start;
-            if (done > reported)
-                progress_(reported, std::min(done, part_.stop));
-            reported = std::max(reported, done);
+            const std::size_t done = std::min(line_start == std::string_view::npos ? 0 : line_start, part_.stop);
+            if (done > reported) {
+                progress_(reported, done);
+                reported = done;
+            }
         }
     }
     end_ = lexer_.position();
