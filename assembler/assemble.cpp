@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "platform/program_folders.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -58,6 +59,8 @@ public:
     {
         return [this](std::size_t from, std::size_t to) { mapping_.release(from, to); };
     }
+    // Whether parsing may have given back parts of the text.
+    bool gave_back() const { return mapping_.mapped(); }
 
 private:
     mapped_source mapping_;
@@ -66,23 +69,25 @@ private:
 };
 
 // Reads and parses the source: in parts side by side, or, where those do
-// not join up or hold an error, once more in one pass, since the parts
-// gave back their memory. Nothing, with the log line, when it cannot be
-// read.
+// not join up or hold an error, once more in one pass; a regular file is
+// read again for that, since the parts gave back its memory. Nothing, with
+// the log line, when it cannot be read.
 std::optional<assembly> read_source(const fs::path& source, std::vector<std::string>& log_lines)
 {
+    auto text = std::make_unique<source_text>(source);
     for (const bool in_parts : {true, false}) {
-        source_text text(source);
-        if (!text.problem().empty()) {
-            log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": " + text.problem());
+        if (!in_parts && text->gave_back())
+            text = std::make_unique<source_text>(source);
+        if (!text->problem().empty()) {
+            log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": " + text->problem());
             return std::nullopt;
         }
-        if (!in_parts && text.text().find('\0') != std::string_view::npos) {
+        if (!in_parts && text->text().find('\0') != std::string_view::npos) {
             log_lines.push_back("Line 0: " + path_text(source) + " is not a scenery source: it holds NUL bytes");
             return std::nullopt;
         }
-        std::optional<assembly> a =
-            in_parts ? parse_source_in_parts(text.text(), text.release()) : parse_source(text.text(), text.release());
+        std::optional<assembly> a = in_parts ? parse_source_in_parts(text->text(), text->release())
+                                             : parse_source(text->text(), text->release());
         if (a)
             return a;
     }
