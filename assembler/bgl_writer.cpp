@@ -9,7 +9,6 @@
 #include <functional>
 #include <future>
 #include <unordered_map>
-#include <thread>
 
 namespace zeb::scasm {
 namespace {
@@ -213,7 +212,7 @@ void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
     const bgl_plan plan = plan_of(model, piece_size);
     // A few runs are enough to keep the hash and the disk busy; each more
     // stands in memory beside the model.
-    const std::size_t ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t ahead = threads_at_once(4);
     // A file of one run, as a save's is, needs no threads.
     const bool large = plan.runs.size() > 2;
     write_whole_file_in_pieces(path, [&](file_pieces& file) {

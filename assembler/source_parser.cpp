@@ -19,7 +19,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 
 namespace zeb::scasm {
@@ -776,7 +775,7 @@ std::optional<assembly> parse_source_in_parts(std::string_view source, const pro
 {
     if (parts == 0) {
         constexpr std::size_t part_size = 1 << 20;  // the least worth a thread of its own
-        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+        const std::size_t threads = threads_at_once(16);
         parts = std::min(threads, source.size() / part_size);
     }
     const std::vector<part_start> starts = part_starts(source, parts);

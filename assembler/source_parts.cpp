@@ -8,18 +8,15 @@
 namespace zeb::scasm {
 namespace {
 
-// Whether the line starting at `line` begins with the command `keyword`
-// (in lower case); where the command starts, when it does.
+// Whether the line starting at `line` begins with the command `keyword`;
+// where the command starts, when it does.
 bool begins_with_command(std::string_view source, std::size_t line, std::string_view keyword, std::size_t& at)
 {
     at = line;
     while (at < source.size() && (source[at] == ' ' || source[at] == '\t'))
         ++at;
-    if (source.size() - at <= keyword.size())
+    if (source.size() - at <= keyword.size() || !starts_with_ignoring_case(source.substr(at), keyword))
         return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (ascii_lower(source[at + i]) != keyword[i])
-            return false;
     const char after = source[at + keyword.size()];
     return after == '(' || is_blank(after);
 }

@@ -33,6 +33,14 @@ inline std::string ascii_uppered(std::string_view text)
     return out;
 }
 
+// Whether `text` starts with `word` in any ASCII letter case.
+inline bool starts_with_ignoring_case(std::string_view text, std::string_view word)
+{
+    return text.size() >= word.size()
+        && std::equal(word.begin(), word.end(), text.begin(),
+                      [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+}
+
 // Where `word` first stands in `text` in any ASCII letter case, or npos.
 inline std::size_t find_ignoring_case(std::string_view text, std::string_view word)
 {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -263,8 +262,8 @@ void csv_file::read_body(reading& header, part& head, const std::vector<std::str
     const std::string_view text = header.text;
     const std::size_t size = text.size();
     const std::size_t body = std::min(header.at, size);  // past the end after a quote that never closes
-    unsigned count = std::min<unsigned>(most_parts, std::max(1U, std::thread::hardware_concurrency()));
-    count = static_cast<unsigned>(std::min<std::size_t>(count, (size - body) / bytes_per_part));
+    const auto count =
+        static_cast<unsigned>(std::min<std::size_t>(threads_at_once(most_parts), (size - body) / bytes_per_part));
     if (size - body < parted_from || count < 2) {
         header.stop_at = std::string_view::npos;
         header.reserve_to(size);
