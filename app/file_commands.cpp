@@ -35,14 +35,14 @@ const QString zeb_filter = QStringLiteral("ZEB files(*.ZEB)");
 const QStringList zeb_patterns = {QStringLiteral("*.ZEB"), QStringLiteral("*.zeb"), QStringLiteral("*.Zeb")};
 
 // The setup that the open and the save dialog share.
-file_dialog_setup project_dialog(const QString& title, const session& s)
+file_dialog_setup project_dialog(const QString& title, const QString& folder)
 {
     file_dialog_setup setup;
     setup.title = title;
     setup.filter_description = zeb_filter;
     setup.patterns = zeb_patterns;
     setup.default_suffix = "ZEB";
-    setup.folder = QString::fromStdString(s.folders.projects.string());
+    setup.folder = folder;
     return setup;
 }
 
@@ -60,15 +60,6 @@ QString ascii_upper(const QString& text)
 fs::path to_path(const QString& path)
 {
     return fs::path(path.toStdString());
-}
-
-// With per-user folders the dialogs start where the last project was
-// loaded or saved, so that a save replaces the project just opened; a
-// program folder of its own stays their start.
-void remember_project_folder(session& s, const QString& project_path)
-{
-    if (s.folders.per_user)
-        s.folders.projects = to_path(QFileInfo(project_path).absolutePath());
 }
 
 // The file a save writes for a chosen path: the upper-case title in the
@@ -105,20 +96,41 @@ void main_window::new_file()
         return;
     clear_all();
     session_.waivers.clear();
-    current_title_.clear();
-    current_path_.clear();
+    set_current_project({}, {});
+}
+
+void main_window::set_current_project(const QString& title, const QString& path)
+{
+    current_title_ = title;
+    current_path_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    current_stamp_ = path.isEmpty() ? std::nullopt : stamp_of(to_path(current_path_));
     refresh_title();
+}
+
+QString main_window::dialog_folder() const
+{
+    if (!current_path_.isEmpty())
+        return QFileInfo(current_path_).absolutePath();
+    if (!last_dialog_folder_.isEmpty())
+        return last_dialog_folder_;
+    return QString::fromStdString(session_.folders.projects.string());
+}
+
+void main_window::remember_dialog_choice(const QString& path)
+{
+    last_dialog_folder_ = QFileInfo(path).absolutePath();
 }
 
 void main_window::load_file()
 {
     if (!may_drop_work("Load a new airport"))
         return;
-    const file_dialog_setup setup = project_dialog("Load airport file", session_);
+    const file_dialog_setup setup = project_dialog("Load airport file", dialog_folder());
     for (;;) {
         const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
         if (!chosen)
             return;
+        remember_dialog_choice(chosen->path);
         const QString title = ascii_upper(chosen->title);
         const QString path = ascii_upper(chosen->path);
         if (path.trimmed().size() <= 4 || !path.endsWith(".ZEB"))
@@ -135,10 +147,7 @@ void main_window::open_project(const chosen_file& chosen)
         load_airport(to_cp1252(title), to_path(chosen.path));
         // Only a project that loaded gives its name to the next save.
         session_.last_file_title = to_cp1252(title);
-        remember_project_folder(session_, chosen.path);
-        current_title_ = title;
-        current_path_ = QFileInfo(chosen.path).absoluteFilePath();
-        refresh_title();
+        set_current_project(title, chosen.path);
         remember_recent(current_path_);
     });
 }
@@ -151,13 +160,15 @@ void main_window::open_project_argument(const QString& path)
 
 void main_window::save_file_command()
 {
-    file_dialog_setup setup = project_dialog("Save airport file", session_);
-    setup.proposed_name = session_.last_file_title.empty() ? "*.ZEB" : from_cp1252(session_.last_file_title);
+    // The project's own folder and name: a new project offers none.
+    file_dialog_setup setup = project_dialog("Save airport file", dialog_folder());
+    setup.proposed_name = current_title_.isEmpty() ? QString("*.ZEB") : current_title_;
     setup.overwrite_prompt = true;
     for (;;) {
         const std::optional<chosen_file> chosen = tk_.save_file(this, setup);
         if (!chosen)
             return;
+        remember_dialog_choice(chosen->path);
         const QString title = ascii_upper(chosen->title);
         const QString path = ascii_upper(chosen->path);
         const QString trimmed = path.trimmed();
@@ -185,15 +196,7 @@ void main_window::save_file_command()
 void main_window::save_as(const QString& title, const QString& target)
 {
     killl();
-    remember_project_folder(session_, target);
-    guarded(*this, [&] {
-        save_file(title.toStdString(), to_path(target));
-        // Save writes here from now on.
-        current_title_ = title;
-        current_path_ = QFileInfo(target).absoluteFilePath();
-        refresh_title();
-        remember_recent(current_path_);
-    });
+    guarded(*this, [&] { save_file(title.toStdString(), to_path(target)); });
     killl();
 }
 
@@ -353,15 +356,13 @@ void main_window::open_scenery_command()
         // A new project, the airports in it as one step that Undo takes back.
         clear_all();
         session_.waivers.clear();
-        current_title_.clear();
-        current_path_.clear();
+        set_current_project({}, {});
         std::vector<airport_entry> airports;
         for (int slot = 1; slot <= airport_slots; ++slot)
             if (read.table->airport(slot).used())
                 airports.push_back(read.table->airport(slot));
         import_airports(session_, airports);
         show_data();
-        refresh_title();
         statusBar()->showMessage("Opened " + chosen->title + ": " + table_counts());
         if (!read.left_out.empty()) {
             QString text = "Opened " + chosen->title + ". What the table cannot hold was left out:";
@@ -379,13 +380,14 @@ void main_window::export_command()
     setup.filter_description = "GeoJSON, KML or CSV";
     setup.patterns = {"*.geojson", "*.kml", "*.csv"};
     setup.default_suffix = "geojson";
-    setup.folder = QString::fromStdString(session_.folders.projects.string());
+    setup.folder = dialog_folder();
     const QString project = current_title_.isEmpty() ? QString("Untitled") : QFileInfo(current_title_).completeBaseName();
     setup.proposed_name = project + ".geojson";
     setup.overwrite_prompt = true;
     const std::optional<chosen_file> chosen = tk_.save_file(this, setup);
     if (!chosen)
         return;
+    remember_dialog_choice(chosen->path);
     const std::optional<export_format> format = export_format_named(QFileInfo(chosen->path).suffix().toStdString());
     if (!format) {
         tk_.tell(this, "Zebrune exports GeoJSON, KML and CSV: choose a name ending in .geojson, .kml or .csv.",
@@ -438,7 +440,15 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     patience.still_waiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    const build_outcome outcome = zeb::save_file(session_, filename, fileandpath, patience);
+    // Once the project file is written, Save writes there from now on and
+    // the accepted findings stand beside it, whatever the build does.
+    const QString title = QString::fromStdString(filename);
+    const QString target = QString::fromStdString(fileandpath.string());
+    const build_outcome outcome = zeb::save_file(session_, filename, fileandpath, patience, [&] {
+        set_current_project(title, target);
+        remember_recent(current_path_);
+        keep_waivers(fileandpath);
+    });
     const QString saved = QString::fromStdString(fileandpath.filename().string());
     const QString counts = table_counts();
     statusBar()->showMessage(outcome.compiled
@@ -459,8 +469,6 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
     }
     // Errors of the checks are offered, never a block on the save; accepted
     // ones are not counted.
-    if (outcome.started)
-        keep_waivers(fileandpath);
     const std::vector<finding> findings =
         judge(check_project(session_.table, session_.magnetic_year), session_.waivers).open;
     const auto errors = std::count_if(findings.begin(), findings.end(),

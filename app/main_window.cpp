@@ -5,7 +5,6 @@
 #include "edit/project_commands.h"
 #include "edit/recovery.h"
 #include "platform/file_io.h"
-#include "platform/process_identity.h"
 #include "formats/settings_file.h"
 #include "toolkit/widget_helpers.h"
 #include "base/numbers.h"
@@ -36,7 +35,7 @@
 namespace zeb {
 
 main_window::main_window(session& s, toolkit& tk, QWidget* parent)
-    : QMainWindow(parent), session_(s), tk_(tk)
+    : QMainWindow(parent), session_(s), tk_(tk), recovery_(s.folders.work)
 {
     setObjectName("main");
     setWindowTitle(program_title);
@@ -57,15 +56,13 @@ void main_window::keep_for_recovery()
 {
     // While work is unsaved it stands in this run's recovery file; once it
     // is saved (or undone to what was saved) the file goes.
-    const int pid = current_process_id();
     if (!session_.dirty) {
-        remove_recovery(session_.folders, pid);
+        recovery_.drop();
         return;
     }
     try {
-        write_recovery(session_.folders, session_.table,
-                       {pid, current_title_.toStdString(), current_path_.toStdString(),
-                        QDateTime::currentSecsSinceEpoch()});
+        recovery_.keep(session_.table, {current_title_.toStdString(), current_path_.toStdString(),
+                                        QDateTime::currentSecsSinceEpoch(), current_stamp_});
     } catch (const failure& f) {
         statusBar()->showMessage("The unsaved work cannot be kept for recovery: "
                                  + from_cp1252(f.said()));
@@ -74,24 +71,38 @@ void main_window::keep_for_recovery()
 
 void main_window::offer_recovery()
 {
-    for (const found_recovery& found : stale_recoveries(session_.folders)) {
+    recovery_scan scan = stale_recoveries(session_.folders);
+    for (const unreadable_recovery& bad : scan.unreadable)
+        tk_.tell(this,
+                 "The recovery file " + QString::fromStdString(bad.file.filename().string()) + " could not be read: "
+                     + from_cp1252(bad.problem) + "; kept as " + QString::fromStdString(bad.kept_as.string()),
+                 "Recovery", message_icon::exclamation);
+    for (found_recovery& found : scan.found) {
         const QString name = found.note.title.empty() ? QString("Untitled") : QString::fromStdString(found.note.title);
         const QString when = QDateTime::fromSecsSinceEpoch(found.note.when).toString("HH:mm");
+        // Another window saved the project since: the recovered work must
+        // not replace that file without a word.
+        const bool changed = project_changed_since(found.note);
+        QString question = "Recover the unsaved work of " + name + " from " + when + "?";
+        if (changed)
+            question += "\r\n" + name + " was saved again after that work was begun; the recovered work opens as an "
+                        "untitled project, so that saving it does not replace the newer file.";
         const box_answer answer = tk_.message_box(
-            this, {"Recover the unsaved work of " + name + " from " + when + "?", "Recovery", box_buttons::yes_no_later,
-                   message_icon::question, true});
+            this, {question, "Recovery", box_buttons::yes_no_later, message_icon::question, true});
         if (answer == box_answer::later)
             continue;
         if (answer == box_answer::yes) {
             load_project(session_, found.table);
-            current_title_ = QString::fromStdString(found.note.title);
-            current_path_ = QString::fromStdString(found.note.path);
+            if (changed)
+                set_current_project({}, {});
+            else
+                set_current_project(QString::fromStdString(found.note.title), QString::fromStdString(found.note.path));
             session_.last_file_title = found.note.title;
             show_data();
             mark_unsaved(session_);  // still to be saved; this run keeps it now
             statusBar()->showMessage("Recovered the unsaved work of " + name + ": " + table_counts());
         }
-        remove_file_quietly(found.file);
+        discard(found);
         if (answer == box_answer::yes)
             return;  // one recovered project at a time; the others wait for a later start
     }
@@ -503,7 +514,7 @@ void main_window::closeEvent(QCloseEvent* event)
 {
     if (leaving_ || may_drop_work("Start with a new airport")) {
         leaving_ = true;
-        remove_recovery(session_.folders, current_process_id());  // a clean exit
+        recovery_.drop();  // a clean exit
         event->accept();
     } else {
         event->ignore();

@@ -4,6 +4,7 @@
 
 #include "toolkit/toolkit.h"
 #include "base/failure.h"
+#include "edit/recovery.h"
 #include "edit/session.h"
 #include "editors/airport_list.h"
 
@@ -108,6 +109,12 @@ private:
     // The project file that Save writes, as loaded or last saved.
     QString current_title_;
     QString current_path_;
+    // That file as this run last read or wrote it, for the recovery note.
+    std::optional<file_stamp> current_stamp_;
+    // The folder the file dialogs start in when the project has none.
+    QString last_dialog_folder_;
+    // This run's recovery file, named at the first unsaved change.
+    recovery_file recovery_;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QMenu* recent_menu_ = nullptr;
@@ -146,6 +153,13 @@ private:
     bool may_drop_work(const QString& caption);
     void place_warning_panel();
     void save_as(const QString& title, const QString& target);
+    // The project file that Save writes from now on (none: untitled), as
+    // it stands on disk now.
+    void set_current_project(const QString& title, const QString& path);
+    // Where a file dialog starts: the project's folder, else the last one
+    // a dialog chose, else the projects folder.
+    QString dialog_folder() const;
+    void remember_dialog_choice(const QString& path);
     // The title names the project and marks unsaved work; the Edit menu
     // names the steps.
     void refresh_title();

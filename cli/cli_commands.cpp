@@ -197,6 +197,13 @@ int export_project_file(const std::vector<std::string>& args, const program_fold
         err << usage_text;
         return 2;
     }
+    // The same file by device and inode, whatever the names: an export
+    // never replaces the project it reads.
+    std::error_code ec;
+    if (!target.empty() && fs::equivalent(fs::path(target), fs::path(project), ec)) {
+        err << "zebrune-cli: " << terminal_text(target) << " is the project itself; nothing was written\n";
+        return 1;
+    }
     session s(folders);
     if (!load_project(s, project, err))
         return 1;

@@ -190,11 +190,17 @@ build_outcome build_scenery(const session& s, const std::string& filename, const
 }
 
 build_outcome save_file(session& s, const std::string& filename, const fs::path& fileandpath,
-                        const lock_patience& patience)
+                        const lock_patience& patience, const std::function<void()>& project_written)
 {
+    const auto write_project = [&] {
+        write_project_file(s.table, fileandpath);
+        mark_saved(s);
+        if (project_written)
+            project_written();
+    };
     build_outcome outcome = start_build(s);
     if (!outcome.folder_problem.empty()) {
-        write_project_file(s.table, fileandpath);
+        write_project();
         outcome.messages.push_back(
             {outcome.folder_problem + " Choose one in Program Setup; the project file was saved.", {},
              message_icon::exclamation});
@@ -202,11 +208,8 @@ build_outcome save_file(session& s, const std::string& filename, const fs::path&
     }
     // The lock first: a save that gives up waiting has written nothing.
     const folder_lock lock(s.folders.work, patience);
-    write_project_file(s.table, fileandpath);
-    outcome = build_locked(s, filename, std::move(outcome));
-    if (outcome.started)
-        mark_saved(s);
-    return outcome;
+    write_project();
+    return build_locked(s, filename, std::move(outcome));
 }
 
 }  // namespace zeb

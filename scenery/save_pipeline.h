@@ -8,6 +8,7 @@
 #include "edit/session.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,13 @@ std::filesystem::path bgl_path_for(const std::string& scenery_folder, const std:
 // Leaves `dirty` alone.
 build_outcome build_scenery(const session& s, const std::string& filename, const lock_patience& patience = {});
 
-// The whole save: the project file first, then the build. Clears `dirty`
-// once the assembler has run. Throws zeb::failure like build_scenery; a
-// wait that gives up has written nothing. Without a usable scenery folder
-// the project file is still written, and the one message says so.
+// The whole save: the project file first, then the build. Once the
+// project file is written the work is marked saved and `project_written`
+// is told, whatever the build does after. Throws zeb::failure like
+// build_scenery; a wait that gives up has written nothing. Without a usable
+// scenery folder the project file is still written, and the one message
+// says so.
 build_outcome save_file(session& s, const std::string& filename, const std::filesystem::path& fileandpath,
-                        const lock_patience& patience = {});
+                        const lock_patience& patience = {}, const std::function<void()>& project_written = {});
 
 }  // namespace zeb

@@ -522,5 +522,28 @@ TEST(Cli, FromBglWritesANewProjectAndNamesWhatItLeftOut)
     EXPECT_FALSE(std::filesystem::exists(folder / "NEW.ZEB"));
 }
 
+TEST(Cli, AnExportNeverReplacesTheProjectItReads)
+{
+    test::temp_folder folder;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    const std::filesystem::path project = folder / "SELF.ZEB";
+    write_project_file(table, project);
+    const std::string before = test::file_bytes(project);
+    std::filesystem::create_hard_link(project, folder / "SAME.ZEB");
+    // By its own name, another spelling of it, and a hard link: one file.
+    for (const std::string& target :
+         {project.string(), (folder / "." / "SELF.ZEB").string(), (folder / "SAME.ZEB").string()}) {
+        const test::program_run r =
+            test::run_program(ZEB_CLI, {"export", project.string(), "--format", "csv", "-o", target});
+        EXPECT_EQ(r.status, 1) << target;
+        EXPECT_NE(r.err.find("is the project itself; nothing was written"), std::string::npos) << r.err;
+        EXPECT_EQ(test::file_bytes(project), before);
+    }
+    const test::program_run other =
+        test::run_program(ZEB_CLI, {"export", project.string(), "--format", "csv", "-o", (folder / "out.csv").string()});
+    EXPECT_EQ(other.status, 0) << other.err;
+}
+
 }  // namespace
 }  // namespace zeb

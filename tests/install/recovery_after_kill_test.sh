@@ -26,22 +26,36 @@ run "$prefix/bin/zebrune-cli" import "$home/MYAPT.ZEB" --data "$source/tests/ope
   ZZQA XMNY >/dev/null
 grep -q 'Lakeside' "$home/MYAPT.ZEB" || fail "the project lacks Lakeside"
 
-# First run: erase the first airport, then die at once when its recovery file stands.
-run "$run_until_file" --kill "$state" 'recovery-*.ZEB' 60 \
-  "$prefix/bin/zebrune" -plugin zebscript:erase-first-airport "$home/MYAPT.ZEB" \
-  || fail "the first run kept no recovery file"
-left=("$state"/recovery-*.ZEB)
-[ ${#left[@]} -eq 1 ] || fail "recovery files after the kill: ${left[*]}"
-grep -q 'Lakeside' "${left[0]}" && fail "the recovery file still holds the erased airport"
-grep -q 'Many Ends' "${left[0]}" || fail "the recovery file lacks the airport that stayed"
+# Each run in turn, plain and, where the system allows it, as process 1 of a
+# PID namespace of its own, as containers start it: the second run then has
+# the first one's process id.
+scenario() {
+  local how=$1; shift
+  rm -f "$state"/recovery-* "$state"/unreadable-*
+  # First run: erase the first airport, then die at once when its recovery file stands.
+  run "$run_until_file" --kill "$state" 'recovery-*.ZEB' 60 \
+    "$@" "$prefix/bin/zebrune" -plugin zebscript:erase-first-airport "$home/MYAPT.ZEB" \
+    || fail "$how: the first run kept no recovery file"
+  left=("$state"/recovery-*.ZEB)
+  [ ${#left[@]} -eq 1 ] || fail "$how: recovery files after the kill: ${left[*]}"
+  grep -q 'Lakeside' "${left[0]}" && fail "$how: the recovery file still holds the erased airport"
+  grep -q 'Many Ends' "${left[0]}" || fail "$how: the recovery file lacks the airport that stayed"
 
-# Second run: the offer is answered Yes; the work is unsaved again, now in the
-# new run's own file, and the dead run's file is gone.
-run "$run_until_file" --kill --removed "$state" "$(basename "${left[0]}")" 60 "$prefix/bin/zebrune" -plugin zebscript \
-  || fail "the second run left the dead run's recovery file"
-now=("$state"/recovery-*.ZEB)
-[ ${#now[@]} -eq 1 ] || fail "recovery files after the second run: ${now[*]}"
-grep -q 'Lakeside' "${now[0]}" && fail "the recovered work holds the erased airport"
-grep -q 'Many Ends' "${now[0]}" || fail "the recovered work lacks the airport that stayed"
-grep -q 'Lakeside' "$home/MYAPT.ZEB" || fail "the project file changed without a save"
-echo "the work of a killed run is recovered"
+  # Second run: the offer is answered Yes; the work is unsaved again, now in the
+  # new run's own file, and the dead run's file is gone.
+  run "$run_until_file" --kill --removed "$state" "$(basename "${left[0]}")" 60 "$@" "$prefix/bin/zebrune" -plugin zebscript \
+    || fail "$how: the second run left the dead run's recovery file"
+  now=("$state"/recovery-*.ZEB)
+  [ ${#now[@]} -eq 1 ] || fail "$how: recovery files after the second run: ${now[*]}"
+  grep -q 'Lakeside' "${now[0]}" && fail "$how: the recovered work holds the erased airport"
+  grep -q 'Many Ends' "${now[0]}" || fail "$how: the recovered work lacks the airport that stayed"
+  grep -q 'Lakeside' "$home/MYAPT.ZEB" || fail "$how: the project file changed without a save"
+  echo "$how: the work of a killed run is recovered"
+}
+
+scenario "plain"
+if unshare -pf --kill-child --mount-proc true 2>/dev/null; then
+  scenario "in a PID namespace" unshare -pf --kill-child --mount-proc
+else
+  echo "no PID namespace here: the run as process 1 is not tried"
+fi

@@ -81,7 +81,7 @@ TEST(SavePipeline, AssemblerThatCannotStart)
     EXPECT_EQ(outcome.messages[0].icon, message_icon::information);
     EXPECT_EQ(outcome.messages[0].text, "Shelled process general error : " + outcome.command_line);
     EXPECT_EQ(outcome.messages[1].text, "Scasm compilation failed");
-    EXPECT_TRUE(f.s.dirty);
+    EXPECT_FALSE(f.s.dirty);  // the project file was written
     const std::string expected = (f.program / "scasm").string() + " " + (f.program / "temp.&&&").string() + " "
         + (f.scenery / "MYAPT.bgl").string() + " -l";
     EXPECT_EQ(outcome.command_line, expected + std::string(255 - expected.size(), ' '));

@@ -221,33 +221,101 @@ TEST(EditCommands, AFullTableTurnsAddAirportOffAndSaysWhy)
     EXPECT_FALSE(f.find<QPushButton>("Command1")->isEnabled());
 }
 
+// The recovery files standing in a folder.
+std::vector<fs::path> recovery_files(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("recovery-") && name.ends_with(".ZEB"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+airport_table unsaved_table()
+{
+    airport_table table;
+    test::put_example_airport(table, 1);
+    table.airport(1).description = "Unsaved Field";
+    return table;
+}
+
+std::int64_t at_1432()
+{
+    return QDateTime(QDate(2026, 12, 22), QTime(14, 32)).toSecsSinceEpoch();
+}
+
 TEST(EditCommands, TheUnsavedWorkOfARunThatDiedIsOffered)
 {
     for (const box_answer answer : {box_answer::yes, box_answer::no, box_answer::later}) {
         window_fixture f;
-        const int dead = test::start_program("/bin/true", {});
-        test::exit_status(dead);
-        airport_table table;
-        test::put_example_airport(table, 1);
-        table.airport(1).description = "Unsaved Field";
-        write_recovery(program_folders::beside(f.folder.path()), table,
-                       {dead, "MYAPT.ZEB", (f.folder / "MYAPT.ZEB").string(), QDateTime(QDate(2026, 12, 22), QTime(14, 32)).toSecsSinceEpoch()});
+        // Left by a dead run whose process id is this one's now (as every
+        // start in a fresh PID namespace is 1): no one holds its lock.
+        const fs::path left =
+            f.folder.write("recovery-" + std::to_string(current_process_id()) + ".ZEB",
+                           recovery_file_text(unsaved_table(), {"MYAPT.ZEB", (f.folder / "MYAPT.ZEB").string(), at_1432(), {}}));
         f.tk.expect_box("Recover the unsaved work of MYAPT.ZEB from 14:32?", answer);
         f.start();
-        const fs::path left = recovery_path(program_folders::beside(f.folder.path()), dead);
         if (answer == box_answer::yes) {
             EXPECT_EQ(f.cell(1, 6), "Unsaved Field");
             EXPECT_TRUE(f.s.dirty);
             EXPECT_EQ(f.window->windowTitle(), QString("MYAPT.ZEB[*] \u2013 Zebrune v1.0"));
             EXPECT_TRUE(f.window->isWindowModified());
             EXPECT_FALSE(fs::exists(left));
-            // This run keeps the work now, under its own id.
-            EXPECT_TRUE(fs::exists(recovery_path(program_folders::beside(f.folder.path()), current_process_id())));
+            // This run keeps the work now, in a file of its own.
+            const std::vector<fs::path> now = recovery_files(f.folder.path());
+            ASSERT_EQ(now.size(), 1U);
+            airport_table kept;
+            read_project_file(kept, now.front());
+            EXPECT_EQ(kept, unsaved_table());
         } else {
             EXPECT_FALSE(f.s.table.airport(1).used());
             EXPECT_EQ(fs::exists(left), answer == box_answer::later);
         }
     }
+}
+
+TEST(EditCommands, RecoveredWorkNeverReplacesAProjectSavedSince)
+{
+    window_fixture f;
+    airport_table saved;
+    test::put_example_airport(saved, 1);
+    const fs::path project = f.folder / "CH.ZEB";
+    write_project_file(saved, project);
+    const std::optional<file_stamp> when_begun = stamp_of(project);
+    saved.airport(1).description = "Saved Since";  // another window saved it
+    write_project_file(saved, project);
+    const std::string newer = test::file_bytes(project);
+    f.folder.write("recovery-AAAAAA.ZEB",
+                   recovery_file_text(unsaved_table(), {"CH.ZEB", project.string(), at_1432(), when_begun}));
+    f.tk.expect_box("Recover the unsaved work of CH.ZEB from 14:32?\r\nCH.ZEB was saved again after that work was "
+                    "begun; the recovered work opens as an untitled project, so that saving it does not replace the "
+                    "newer file.",
+                    box_answer::yes);
+    f.start();
+    EXPECT_EQ(f.cell(1, 6), "Unsaved Field");
+    EXPECT_EQ(f.window->windowTitle(), QString("Untitled[*] \u2013 Zebrune v1.0"));
+    f.tk.expect_save(std::nullopt);  // Ctrl+S asks for a name
+    press(f, QKeySequence::Save);
+    ASSERT_EQ(f.tk.save_dialogs.size(), 1U);
+    EXPECT_EQ(f.tk.save_dialogs.front().proposed_name, "*.ZEB");
+    EXPECT_EQ(test::file_bytes(project), newer);
+}
+
+TEST(EditCommands, ARecoveryFileThatCannotBeReadIsNamedAndMovedAside)
+{
+    window_fixture f;
+    f.folder.write("recovery-bad001.ZEB", "A001First\r\nA401abc\r\n");
+    f.tk.expect_box("The recovery file recovery-bad001.ZEB could not be read: recovery-bad001.ZEB line 2: A401abc; "
+                    "kept as "
+                    + QString::fromStdString((f.folder / "unreadable-recovery-bad001.ZEB").string()));
+    f.start();
+    EXPECT_TRUE(fs::exists(f.folder / "unreadable-recovery-bad001.ZEB"));
+    window_fixture again;  // named once: a later start says nothing of it
+    fs::copy(f.folder / "unreadable-recovery-bad001.ZEB", again.folder / "unreadable-recovery-bad001.ZEB");
+    again.start();
+    EXPECT_TRUE(again.tk.boxes.empty());
 }
 
 TEST(EditCommands, UnsavedWorkIsKeptForRecoveryUntilItIsSaved)
@@ -257,11 +325,11 @@ TEST(EditCommands, UnsavedWorkIsKeptForRecoveryUntilItIsSaved)
     test::put_example_airport(f.s.table, 1);
     test::put_example_airport(f.s.table, 2);
     f.window->show_data();
-    const fs::path mine = recovery_path(f.s.folders, current_process_id());
     f.click("rm(2)");
     f.tk.expect_box("Do you want to erase sequence  1", box_answer::yes);
     f.click_row(1);
-    ASSERT_TRUE(fs::exists(mine));
+    ASSERT_EQ(recovery_files(f.folder.path()).size(), 1U);
+    const fs::path mine = recovery_files(f.folder.path()).front();
     airport_table kept;
     read_project_file(kept, mine);
     EXPECT_TRUE(kept.airport(1).used());

@@ -1,4 +1,5 @@
 #include "toolkit/guarded_application.h"
+#include "checks/waivers.h"
 #include "formats/project_file.h"
 #include "support/example_table.h"
 #include "support/window_fixture.h"
@@ -193,6 +194,7 @@ TEST(FileCommands, SaveWithoutASceneryFolderKeepsTheProjectAndBuildsNothing)
         f.stand_in_assembler("echo ran > \"$(dirname \"$0\")/ran.txt\"\n" + test::log_writer("Compilation status: OK"));
         f.s.settings.scenery_folder = r.folder;
         test::put_example_airport(f.s.table, 1);
+        f.s.waivers.push_back({"no-icao", 1, 0, "on purpose"});  // accepted while untitled
         f.s.dirty = true;
         f.tk.expect_save(chosen(f.folder / "MYAPT.ZEB"));
         f.tk.expect_box(r.message);
@@ -203,7 +205,12 @@ TEST(FileCommands, SaveWithoutASceneryFolderKeepsTheProjectAndBuildsNothing)
         EXPECT_FALSE(fs::exists(f.folder / "ran.txt")) << "the assembler ran";
         EXPECT_FALSE(fs::exists("/MYAPT.bgl"));
         EXPECT_FALSE(fs::exists(f.folder / "temp.&&&"));
-        EXPECT_TRUE(f.s.dirty);
+        // The project file was written: the work is saved, with its name
+        // and its accepted findings beside it.
+        EXPECT_FALSE(f.s.dirty);
+        EXPECT_EQ(read_waiver_file(f.folder / "MYAPT.ZEB"), f.s.waivers);
+        EXPECT_EQ(f.window->windowTitle(), QString("MYAPT.ZEB[*] \u2013 Zebrune v1.0"));
+        EXPECT_FALSE(f.window->isWindowModified());
     }
 }
 
@@ -214,7 +221,7 @@ TEST(FileCommands, SaveOutcomes)
         {test::log_writer("Compilation Status: OK"), {}, false},
         {test::log_writer("compilation status: failed"), {"Scasm compilation failed"}, false},
         {"exit 0\n", {"Scasm compilation failed - error  53\r\nThe assembler wrote no log."}, false},
-        {"", {"", "Scasm compilation failed"}, true},  // no assembler: it cannot start
+        {"", {"", "Scasm compilation failed"}, false},  // no assembler: it cannot start, the project is saved
     };
     for (const row& r : rows) {
         window_fixture f;
@@ -438,7 +445,42 @@ TEST(FileCommands, LoadFromAnotherFolderProposesItsNameNext)
     f.tk.expect_save(std::nullopt);
     f.trigger("Save file &as...");
     EXPECT_EQ(f.tk.save_dialogs.front().proposed_name, "OTHER.ZEB");
-    EXPECT_EQ(f.tk.save_dialogs.front().folder.toStdString(), f.folder.path().string());
+    // In the project's own folder, where a save replaces what was loaded.
+    EXPECT_EQ(f.tk.save_dialogs.front().folder.toStdString(), elsewhere.path().string());
+}
+
+TEST(FileCommands, TheFileDialogsStartInTheProjectsFolderAndProposeItsName)
+{
+    window_fixture f;
+    f.start();
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
+    test::temp_folder elsewhere;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    write_project_file(table, elsewhere / "P.ZEB");
+    f.tk.expect_open(chosen(elsewhere / "P.ZEB"));
+    f.trigger("&Load file");
+
+    // Save as Q.ZEB in a third folder: the next dialogs start there.
+    test::temp_folder third;
+    f.tk.expect_save(chosen(third / "Q.ZEB"));
+    f.trigger("Save file &as...");
+    ASSERT_TRUE(fs::exists(third / "Q.ZEB"));
+    f.tk.expect_save(std::nullopt);
+    f.trigger("&Export...");
+    EXPECT_EQ(f.tk.save_dialogs.back().proposed_name, "Q.geojson");
+    EXPECT_EQ(f.tk.save_dialogs.back().folder.toStdString(), third.path().string());
+    f.tk.expect_open(std::nullopt);
+    f.trigger("&Load file");
+    EXPECT_EQ(f.tk.open_dialogs.back().folder.toStdString(), third.path().string());
+
+    // A new project has no name to offer, and starts where the last dialog chose.
+    f.trigger("&New file");
+    f.tk.expect_save(std::nullopt);
+    f.trigger("&Save file");
+    EXPECT_EQ(f.tk.save_dialogs.back().proposed_name, "*.ZEB");
+    EXPECT_EQ(f.tk.save_dialogs.back().folder.toStdString(), third.path().string());
 }
 
 TEST(FileCommands, LoadRules)
