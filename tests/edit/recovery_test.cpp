@@ -1,6 +1,5 @@
 #include "edit/recovery.h"
 #include "formats/project_file.h"
-#include "platform/process_identity.h"
 #include "support/example_table.h"
 #include "support/temp_folder.h"
 
@@ -86,7 +85,7 @@ TEST(Recovery, AFileNamedAfterThisRunsProcessIdIsStillOffered)
     // start in a fresh PID namespace is 1): no lock is held on it.
     test::temp_folder folder;
     const program_folders folders = program_folders::beside(folder.path());
-    const std::string pid = std::to_string(current_process_id());
+    const std::string pid = std::to_string(::getpid());
     folder.write("recovery-" + pid + ".ZEB",
                  project_file_text(unsaved_table()) + "ZZpid=" + pid + "\r\nZZtitle=NS.ZEB\r\nZZwhen=1766400000\r\n");
     recovery_file mine(folder.path());

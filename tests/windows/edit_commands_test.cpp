@@ -1,7 +1,6 @@
 // The editor conventions on the edit layer: undo and redo, Save, the title.
 #include "edit/recovery.h"
 #include "formats/project_file.h"
-#include "platform/process_identity.h"
 #include "support/example_table.h"
 #include "support/run_program.h"
 #include "support/window_fixture.h"
@@ -21,6 +20,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -253,7 +254,7 @@ TEST(EditCommands, TheUnsavedWorkOfARunThatDiedIsOffered)
         // Left by a dead run whose process id is this one's now (as every
         // start in a fresh PID namespace is 1): no one holds its lock.
         const fs::path left =
-            f.folder.write("recovery-" + std::to_string(current_process_id()) + ".ZEB",
+            f.folder.write("recovery-" + std::to_string(::getpid()) + ".ZEB",
                            recovery_file_text(unsaved_table(), {"MYAPT.ZEB", (f.folder / "MYAPT.ZEB").string(), at_1432(), {}}));
         f.tk.expect_box("Recover the unsaved work of MYAPT.ZEB from 14:32?", answer);
         f.start();
