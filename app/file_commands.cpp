@@ -402,7 +402,7 @@ void main_window::export_command()
 
 void main_window::exit_program()
 {
-    if (!may_drop_work("Start with a new airport"))
+    if (!may_drop_work("Exit"))
         return;
     leaving_ = true;
     close();

@@ -298,7 +298,7 @@ void main_window::open_recent(const QString& path)
         tk_.tell(this, path + " no longer exists; it was taken off the recent files.");
         return;
     }
-    if (may_drop_work("Load a new airport"))
+    if (may_drop_work("Open a recent file"))
         open_project_argument(path);
 }
 
@@ -335,7 +335,7 @@ void main_window::dropEvent(QDropEvent* event)
     if (!path)
         return;
     event->acceptProposedAction();
-    if (may_drop_work("Load a new airport"))
+    if (may_drop_work("Open a dropped file"))
         open_project_argument(*path);
 }
 
@@ -512,7 +512,7 @@ void main_window::resizeEvent(QResizeEvent* event)
 
 void main_window::closeEvent(QCloseEvent* event)
 {
-    if (leaving_ || may_drop_work("Start with a new airport")) {
+    if (leaving_ || may_drop_work("Exit")) {
         leaving_ = true;
         recovery_.drop();  // a clean exit
         event->accept();
@@ -525,9 +525,15 @@ bool main_window::may_drop_work(const QString& caption)
 {
     if (!session_.dirty)
         return true;
-    return tk_.message_box(this, {"Work has not been saved\r\nDo you want to continue?", caption,
-                                  box_buttons::yes_no, message_icon::question, true})
-        == box_answer::yes;
+    // No is the default and Escape's answer, so that Enter keeps the work;
+    // Save saves first and goes on only when the work was saved.
+    const box_answer answer = tk_.message_box(this, {"Work has not been saved\r\nDo you want to continue?", caption,
+                                                     box_buttons::yes_no_save, message_icon::question, false});
+    if (answer == box_answer::save) {
+        save_current_command();
+        return !session_.dirty;
+    }
+    return answer == box_answer::yes;
 }
 
 }  // namespace zeb

@@ -55,9 +55,12 @@ box_answer qt_toolkit::message_box(QWidget* owner, const message_request& reques
     text.replace("\r\n", "\n");
     QMessageBox box(qt_icon(request.icon), request.caption, text, QMessageBox::NoButton, owner);
     QPushButton* later = nullptr;
-    if (request.buttons == box_buttons::yes_no || request.buttons == box_buttons::yes_no_later) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    if (request.buttons != box_buttons::ok) {
+        box.setStandardButtons(request.buttons == box_buttons::yes_no_save
+                                   ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Save
+                                   : QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(request.yes_is_default ? QMessageBox::Yes : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
         if (request.buttons == box_buttons::yes_no_later)
             later = box.addButton("Later", QMessageBox::RejectRole);
     } else {
@@ -74,6 +77,8 @@ box_answer qt_toolkit::message_box(QWidget* owner, const message_request& reques
         return box_answer::ok;
     if (later && box.clickedButton() == later)
         return box_answer::later;
+    if (pressed == QMessageBox::Save)
+        return box_answer::save;
     return pressed == QMessageBox::Yes ? box_answer::yes : box_answer::no;
 }
 

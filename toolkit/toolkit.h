@@ -17,9 +17,11 @@ namespace zeb {
 
 inline const QString program_title = QStringLiteral("Zebrune v1.0");
 
-// Yes, No and Later: a question that may also be put off.
-enum class box_buttons { ok, yes_no, yes_no_later };
-enum class box_answer { ok, yes, no, later };
+// Yes, No and Later: a question that may also be put off. Yes, No and
+// Save: the question that guards unsaved work, which can save it first.
+// Escape answers No.
+enum class box_buttons { ok, yes_no, yes_no_later, yes_no_save };
+enum class box_answer { ok, yes, no, later, save };
 
 struct message_request {
     QString text;

@@ -44,7 +44,7 @@ TEST(FileCommands, UnsavedWorkQuestion)
 {
     struct row { QString command; QString caption; };
     const row rows[] = {{"&New file", "Start with a new airport"}, {"&Load file", "Load a new airport"},
-                        {"E&xit", "Start with a new airport"}};
+                        {"E&xit", "Exit"}, {"Open scenery &file...", "Open a scenery file"}};
     for (const row& r : rows) {
         // No: nothing changes.
         window_fixture f;
@@ -55,7 +55,8 @@ TEST(FileCommands, UnsavedWorkQuestion)
         f.tk.expect_box(unsaved, box_answer::no);
         f.trigger(r.command);
         EXPECT_EQ(f.tk.boxes.back().caption, r.caption);
-        EXPECT_TRUE(f.tk.boxes.back().yes_is_default);
+        EXPECT_EQ(f.tk.boxes.back().buttons, box_buttons::yes_no_save);
+        EXPECT_FALSE(f.tk.boxes.back().yes_is_default);  // Enter keeps the work
         EXPECT_EQ(f.tk.boxes.back().icon, message_icon::question);
         EXPECT_TRUE(f.s.dirty);
         EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
@@ -63,7 +64,7 @@ TEST(FileCommands, UnsavedWorkQuestion)
 
         // Yes: the command goes on.
         f.tk.expect_box(unsaved, box_answer::yes);
-        if (r.command == "&Load file")
+        if (r.command == "&Load file" || r.command == "Open scenery &file...")
             f.tk.expect_open(std::nullopt);
         f.trigger(r.command);
         if (r.command == "&New file") {
@@ -75,6 +76,30 @@ TEST(FileCommands, UnsavedWorkQuestion)
             EXPECT_EQ(f.cell(1, 6), "Lakeside Field");  // a cancelled load leaves the table
         }
     }
+}
+
+TEST(FileCommands, SaveInTheUnsavedWorkQuestionSavesFirstAndGoesOnOnlyWhenSaved)
+{
+    window_fixture f;
+    f.start();
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    f.s.dirty = true;
+    // The save dialog is cancelled: nothing was saved, so New stops.
+    f.tk.expect_box(unsaved, box_answer::save);
+    f.tk.expect_save(std::nullopt);
+    f.trigger("&New file");
+    EXPECT_TRUE(f.s.dirty);
+    EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
+    // Saved: New goes on, and the work is in the file.
+    f.tk.expect_box(unsaved, box_answer::save);
+    f.tk.expect_save(chosen(f.folder / "KEPT.ZEB"));
+    f.trigger("&New file");
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_TRUE(f.cell(1, 6).isEmpty());
+    EXPECT_EQ(test::file_bytes(f.folder / "KEPT.ZEB"), test::example_project_bytes());
 }
 
 TEST(FileCommands, NoQuestionWithoutUnsavedWork)
