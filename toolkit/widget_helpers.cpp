@@ -47,6 +47,8 @@ QTableWidget* make_slot_list(QWidget* parent, int rows, const QStringList& headi
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setWordWrap(false);
     grid->setCornerButtonEnabled(false);
+    // Tab leaves the list for the next widget; the arrows move within it.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
