@@ -21,7 +21,7 @@ about_dialog::about_dialog(const session& s, QWidget* parent) : QDialog(parent)
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     // The program's name and its one version.
-    auto* title = new QLabel("Zebrune v1.0a", this);
+    auto* title = new QLabel(program_title, this);
     title->setObjectName("about_title");
     QFont big = title->font();
     big.setPointSize(big.pointSize() + 6);

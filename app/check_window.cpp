@@ -1,4 +1,5 @@
 #include "app/check_window.h"
+#include "toolkit/widget_helpers.h"
 
 #include "toolkit/toolkit.h"
 #include "base/numbers.h"
@@ -134,11 +135,10 @@ void check_window::refresh()
     for (int c = 0; c < 4; ++c)
         list_->resizeColumnToContents(c);
     QString text = judged.open.empty() ? QString("No findings: the project passes every check.")
-                                       : QString("%1 errors, %2 warnings, %3 notes. Double-click a finding to open its "
-                                                 "airport.")
-                                             .arg(counts[0])
-                                             .arg(counts[1])
-                                             .arg(counts[2]);
+                                       : counted(counts[0], "error", "errors") + ", "
+                                             + counted(counts[1], "warning", "warnings") + ", "
+                                             + counted(counts[2], "note", "notes")
+                                             + ". Double-click a finding to open its airport.";
     if (!judged.accepted.empty())
         text += QString(" %1 accepted.").arg(judged.accepted.size());
     if (!judged.stale.empty())

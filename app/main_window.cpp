@@ -141,7 +141,7 @@ void main_window::build_layout()
     warning_->setObjectName("ww");
     auto* warning_layout = new QVBoxLayout(warning_);
     auto* notice = new QLabel(
-        "The following list of airports do NOT have any runways. You need to enter at least une runway per "
+        "The following list of airports do NOT have any runways. You need to enter at least one runway per "
         "Airport in order to make it work in the ZEB menu selection of your Flight Simulator.",
         warning_);
     notice->setObjectName("ww_notice");
@@ -451,10 +451,16 @@ void main_window::list_clicked(int row)
 
 void main_window::erase_row(int row)
 {
-    if (!session_.table.airport(row).used() || !confirm_erase(tk_, this, row))
+    const airport_entry& airport = session_.table.airport(row);
+    if (!airport.used())
+        return;
+    const std::string named = airport_step_name(session_.table, row);
+    const std::string description = named.find(airport.description) == std::string::npos ? " (" + airport.description + ")" : "";
+    if (!confirm_erase(tk_, this, row, "Erase an airport sequence", from_cp1252("Airport " + named + description)))
         return;
     erase_airport(session_, row);
     show_data();
+    statusBar()->showMessage(from_cp1252(undo_text(session_).substr(5)));  // "Erase airport 03 EGLL"
 }
 
 bool main_window::eventFilter(QObject* watched, QEvent* event)

@@ -192,7 +192,7 @@ void setup_dialog::browser_ok()
 {
     if (files_->count() == 0)
         tk_.tell(this, target_ == 1 ? "Caution - this folder doesn't have any programs"
-                                    : "Caution - this folder doesn't have any BGL scenery files files");
+                                    : "Caution - this folder doesn't have any BGL scenery files");
     // The folder exactly as chosen: folder names differ by case here.
     (target_ == 1 ? sim_folder_ : scenery_folder_)->set_path(chosen_->text());
     set_browser_shown(false);

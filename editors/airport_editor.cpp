@@ -14,6 +14,7 @@
 #include "editors/runway_editor.h"
 #include "base/field_rules.h"
 #include "base/numbers.h"
+#include "model/runway_designator.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -375,7 +376,11 @@ void airport_editor::row_clicked(int row)
 
 void airport_editor::erase_runway_row(int row)
 {
-    if (!session_.table.airport(session_.current_airport).runway(row).used() || !confirm_erase(tk_, this, row))
+    const runway_entry& runway = session_.table.airport(session_.current_airport).runway(row);
+    if (!runway.used()
+        || !confirm_erase(tk_, this, row, "Erase a runway sequence",
+                          from_cp1252("Runway " + runway_designator(runway) + " of airport "
+                                      + airport_step_name(session_.table, session_.current_airport))))
         return;
     erase_runway(session_, session_.current_airport, row);
     show_data();

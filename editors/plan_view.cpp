@@ -118,12 +118,12 @@ void plan_view::add_end(const plan_end& end, const runway_entry& rw)
     const QString magnetic = rw.runway_type.str() == runway_types::helipad
         ? QString()
         : magnetic_heading_line(rw.latitude.str(), rw.longitude.str(), rw.heading, magnetic_year_);
-    marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4 %5 (%6 ft)\nHeading %7")
+    // The elevation in feet beside metres only: feet need no second unit.
+    const QString elevation = metres ? QString("%1 m (%2 ft)").arg(rw.elevation).arg(std::lround(feet))
+                                     : QString("%1 ft").arg(rw.elevation);
+    marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4\nHeading %5")
                            .arg(QString::fromStdString(runway_designator(rw)), from_cp1252(rw.latitude.str()),
-                                from_cp1252(rw.longitude.str()))
-                           .arg(rw.elevation)
-                           .arg(metres ? "m" : "ft")
-                           .arg(std::lround(feet))
+                                from_cp1252(rw.longitude.str()), elevation)
                            .arg(from_cp1252(real_text(rw.heading)))
                        + (magnetic.isEmpty() ? QString() : " true, " + magnetic) + notes);
     scene_->addItem(tagged(marker, plan_marker, end.slot));

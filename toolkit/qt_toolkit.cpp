@@ -54,6 +54,7 @@ box_answer qt_toolkit::message_box(QWidget* owner, const message_request& reques
     QString text = request.text;
     text.replace("\r\n", "\n");
     QMessageBox box(qt_icon(request.icon), request.caption, text, QMessageBox::NoButton, owner);
+    box.setInformativeText(request.details);
     QPushButton* later = nullptr;
     if (request.buttons != box_buttons::ok) {
         box.setStandardButtons(request.buttons == box_buttons::yes_no_save

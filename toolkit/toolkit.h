@@ -15,7 +15,8 @@ class QWidget;
 
 namespace zeb {
 
-inline const QString program_title = QStringLiteral("Zebrune v1.0");
+// The program and its version, as the build numbers it.
+inline const QString program_title = QStringLiteral("Zebrune v" ZEB_VERSION);
 
 // Yes, No and Later: a question that may also be put off. Yes, No and
 // Save: the question that guards unsaved work, which can save it first.
@@ -29,6 +30,8 @@ struct message_request {
     box_buttons buttons = box_buttons::ok;
     message_icon icon = message_icon::none;
     bool yes_is_default = false;
+    // A second paragraph under the question: what it is about.
+    QString details = {};
 };
 
 struct file_dialog_setup {

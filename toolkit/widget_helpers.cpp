@@ -231,11 +231,16 @@ box_event classify_box_event(const QEvent* event, bool busy)
     return box_event::other;
 }
 
-bool confirm_erase(toolkit& tk, QWidget* owner, int sequence)
+bool confirm_erase(toolkit& tk, QWidget* owner, int sequence, const QString& caption, const QString& what)
 {
-    return tk.message_box(owner, {"Do you want to erase sequence " + from_cp1252(number_text(sequence)),
-                                  "Erase a runway sequence", box_buttons::yes_no, message_icon::question, false})
+    return tk.message_box(owner, {"Do you want to erase sequence " + from_cp1252(number_text(sequence)), caption,
+                                  box_buttons::yes_no, message_icon::question, false, what})
         == box_answer::yes;
+}
+
+QString counted(int count, const QString& one, const QString& many)
+{
+    return QString::number(count) + " " + (count == 1 ? one : many);
 }
 
 QComboBox* make_unit_list(QWidget* parent, const QString& name)

@@ -84,8 +84,12 @@ std::vector<QLineEdit*> add_text_boxes(QFormLayout* form, QWidget* parent, QObje
 enum class box_event { other, enter, left };
 box_event classify_box_event(const QEvent* event, bool busy);
 
-// The erase question of both lists; true when the answer is Yes.
-bool confirm_erase(toolkit& tk, QWidget* owner, int sequence);
+// "1 warning", "2 warnings".
+QString counted(int count, const QString& one, const QString& many);
+
+// The erase question of both lists, under the list's own caption and with
+// what is erased named below it; true when the answer is Yes.
+bool confirm_erase(toolkit& tk, QWidget* owner, int sequence, const QString& caption, const QString& what);
 
 // A unit list "Meters", "Feet" under its name.
 QComboBox* make_unit_list(QWidget* parent, const QString& name);

@@ -161,6 +161,8 @@ TEST(AirportEditor, AFullAirportTurnsAddRunwayOffAndSaysWhy)
         in<QRadioButton>(d, "rm(2)")->click();
         f.tk.expect_box("Do you want to erase sequence  3", box_answer::yes);
         test::click_grid_row(in<QTableWidget>(d, "Grid1"), 3);
+        EXPECT_EQ(f.tk.boxes.back().caption, "Erase a runway sequence");
+        EXPECT_TRUE(f.tk.boxes.back().details.startsWith("Runway ")) << f.tk.boxes.back().details.toStdString();
         in<QRadioButton>(d, "rm(1)")->click();
         EXPECT_FALSE(add->isEnabled());
         EXPECT_EQ(in<QLabel>(d, "add_runway_status")->text(),

@@ -317,7 +317,7 @@ TEST(FileCommands, AFindingAcceptedWithAReasonIsKeptBesideTheProjectAndNoLongerC
         auto* list = in<QTreeWidget>(d, "check_list");
         ASSERT_EQ(list->topLevelItemCount(), 2);
         EXPECT_EQ(in<QLabel>(d, "check_summary")->text(),
-                  "1 errors, 1 warnings, 0 notes. Double-click a finding to open its airport.");
+                  "1 error, 1 warning, 0 notes. Double-click a finding to open its airport.");
         list->setCurrentItem(list->topLevelItem(1));  // the warning
         f.tk.expect_modal([&](QDialog& ask) {
             EXPECT_EQ(ask.objectName(), "accept_finding");
@@ -326,7 +326,7 @@ TEST(FileCommands, AFindingAcceptedWithAReasonIsKeptBesideTheProjectAndNoLongerC
         });
         click_in(d, "check_accept");
         EXPECT_EQ(in<QLabel>(d, "check_summary")->text(),
-                  "1 errors, 0 warnings, 0 notes. Double-click a finding to open its airport. 1 accepted.");
+                  "1 error, 0 warnings, 0 notes. Double-click a finding to open its airport. 1 accepted.");
         ASSERT_EQ(list->topLevelItemCount(), 2);
         EXPECT_EQ(list->topLevelItem(1)->text(0), "accepted");
         EXPECT_TRUE(list->topLevelItem(1)->text(4).endsWith("(accepted: two sides of one field)"));

@@ -5,6 +5,7 @@
 #include "support/window_fixture.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -99,10 +100,12 @@ TEST(MainWindow, EraseModeAsksAndClosesTheGap)
         EXPECT_FALSE(f.find<QPushButton>("Command1")->isEnabled());
         f.tk.expect_box("Do you want to erase sequence  2", answer);
         f.click_row(2);
-        EXPECT_EQ(f.tk.boxes.back().caption, "Erase a runway sequence");
+        EXPECT_EQ(f.tk.boxes.back().caption, "Erase an airport sequence");
+        EXPECT_EQ(f.tk.boxes.back().details, "Airport 02 ZZQA (Airport 2)");
         EXPECT_EQ(f.tk.boxes.back().icon, message_icon::question);
         EXPECT_EQ(f.tk.boxes.back().buttons, box_buttons::yes_no);
         if (answer == box_answer::yes) {
+            EXPECT_EQ(f.window->statusBar()->currentMessage(), "Erase airport 02 ZZQA");
             EXPECT_EQ(f.cell(2, 6), "Airport 3");
             EXPECT_TRUE(f.cell(3, 6).isEmpty());
             EXPECT_TRUE(f.s.dirty);
@@ -170,7 +173,7 @@ TEST(MainWindow, AboutBox)
     f.folder.write("zeb.ini", "2Made by Ann\r\n");
     f.start();
     f.tk.expect_modal([&f](QDialog& about) {
-        EXPECT_EQ(about.findChild<QLabel*>("about_title")->text(), "Zebrune v1.0a");
+        EXPECT_EQ(about.findChild<QLabel*>("about_title")->text(), "Zebrune v1.0");
         // One version line only.
         for (const QLabel* label : about.findChildren<QLabel*>())
             EXPECT_TRUE(label == about.findChild<QLabel*>("about_title") || !label->text().contains("v1.0"));

@@ -90,7 +90,7 @@ TEST(SetupDialog, BrowseAndOkTakeTheFolderAsChosen)
             EXPECT_EQ(label_text(d, "Label6").toStdString(), (f.folder / "FS" / "Scenery Mixed").string());
             EXPECT_EQ(in<QListWidget>(d, "File1")->count(), with_bgl ? 1 : 0);
             if (!with_bgl)
-                f.tk.expect_box("Caution - this folder doesn't have any BGL scenery files files");
+                f.tk.expect_box("Caution - this folder doesn't have any BGL scenery files");
             click_in(d, "ok(0)");
             EXPECT_FALSE(in<QGroupBox>(d, "fr0")->isVisible());
             EXPECT_EQ(label_text(d, "label2").toStdString(), (f.folder / "FS" / "Scenery Mixed").string());
