@@ -122,6 +122,28 @@ bool is_utf8(std::string_view text)
     return true;
 }
 
+std::string valid_utf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t length = decode(text, i, cp);
+        if (length == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string cp1252_to_utf8(std::string_view cp1252)
 {
     std::string out;

@@ -14,6 +14,12 @@ std::string utf8_to_cp1252(std::string_view utf8);
 // Whether a text is valid UTF-8 (plain ASCII is).
 bool is_utf8(std::string_view text);
 
+// The text as valid UTF-8: each byte that begins no valid sequence (and
+// each encoded surrogate) becomes U+FFFD, the replacement character. For
+// file names, which are UTF-8 paths that need not be valid, where they
+// leave the program in UTF-8 formats.
+std::string valid_utf8(std::string_view text);
+
 // Windows-1252 to UTF-8.
 std::string cp1252_to_utf8(std::string_view cp1252);
 

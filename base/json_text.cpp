@@ -1,5 +1,7 @@
 #include "base/json_text.h"
 
+#include "base/cp1252.h"
+
 #include <cstdio>
 
 namespace zeb {
@@ -7,7 +9,7 @@ namespace zeb {
 std::string json_text(std::string_view utf8)
 {
     std::string out = "\"";
-    for (const char c : utf8) {
+    for (const char c : valid_utf8(utf8)) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';

@@ -86,7 +86,7 @@ void write_json(const airport_table& table, const check_line& c, const judged_fi
     int counts[3] = {0, 0, 0};
     for (const finding& f : judged.open)
         ++counts[static_cast<int>(f.severity)];
-    out << "{\n  \"project\": " << json_of(utf8_to_cp1252(fs::path(c.project).filename().string()))
+    out << "{\n  \"project\": " << json_text(fs::path(c.project).filename().string())
         << ",\n  \"magnetic_model\": " << json_of(magnetic_model::wmm2025().name()) << ",\n  \"errors\": " << counts[0]
         << ",\n  \"warnings\": " << counts[1] << ",\n  \"notes\": " << counts[2] << ",\n  \"accepted\": "
         << judged.accepted.size() << ",\n  \"findings\": [";
@@ -112,13 +112,14 @@ void write_json(const airport_table& table, const check_line& c, const judged_fi
 
 void write_text(const judged_findings& judged, std::ostream& out)
 {
+    // The lines hold names, ICAO IDs and the waiver file's rules and reasons.
     for (const finding& f : judged.open)
-        out << terminal_text(finding_line(f)) << '\n';
+        out << shown_text(finding_line(f)) << '\n';
     for (const accepted_finding& a : judged.accepted)
-        out << "accepted " << terminal_text(finding_line(a.found)) << " (" << terminal_text(a.reason) << ")\n";
+        out << "accepted " << shown_text(finding_line(a.found)) << " (" << shown_text(a.reason) << ")\n";
     for (const waiver& w : judged.stale)
         out << "stale waiver A" << zero_padded(w.airport, 2) << " " << (w.runway == 0 ? "--" : "R" + zero_padded(w.runway, 2))
-            << " " << w.rule << ": " << terminal_text(w.reason) << '\n';
+            << " " << shown_text(w.rule) << ": " << shown_text(w.reason) << '\n';
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ int build(session& s, const command_line& line, std::ostream& out, std::ostream&
         const build_outcome outcome = build_scenery(s, title, patience);
         killl(s);
         for (const std::string& warning : outcome.warning_list)
-            out << "Warning: " << terminal_text(warning) << '\n';
+            out << "Warning: " << shown_text(warning) << '\n';  // names an airport
         if (!outcome.folder_problem.empty())
             err << terminal_text(outcome.folder_problem) << " Choose one in zeb.ini or with --scenery DIR.\n";
         for (const save_message& m : outcome.messages)
@@ -163,11 +163,11 @@ int project_from_bgl(const std::string& bgl, const std::string& project, std::os
             for (int r = 1; r <= runway_slots; ++r)
                 ends += a.runway(r).used() ? 1 : 0;
             const std::string icao(trim_blanks(a.icao_id.str()));
-            out << "A" << zero_padded(slot, 2) << (icao.empty() ? "" : " " + icao) << " " << terminal_text(a.description)
+            out << "A" << zero_padded(slot, 2) << (icao.empty() ? "" : " " + shown_text(icao)) << " " << shown_text(a.description)
                 << ": " << ends << (ends == 1 ? " setup location\n" : " setup locations\n");
         }
         for (const std::string& what : read.left_out)
-            err << "zebrune-cli: left out: " << terminal_text(what) << '\n';
+            err << "zebrune-cli: left out: " << shown_text(what) << '\n';
         return 0;
     } catch (const failure& f) {
         err << terminal_text(report_error_text(f)) << '\n';

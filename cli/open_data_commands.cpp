@@ -299,8 +299,8 @@ int compare_airports(const data_command& c, const program_folders& folders, std:
     for (const airport_comparison& compared : compare_with_data(s.table, *data)) {
         const airport_entry& a = s.table.airport(compared.slot);
         const std::string icao(trim_blanks(a.icao_id.str()));
-        out << "A" << zero_padded(compared.slot, 2) << (icao.empty() ? "" : " " + terminal_text(icao)) << " "
-            << terminal_text(a.description);
+        out << "A" << zero_padded(compared.slot, 2) << (icao.empty() ? "" : " " + shown_text(icao)) << " "
+            << shown_text(a.description);
         if (!compared.matched) {
             out << ": matches nothing in the data\n";
             continue;

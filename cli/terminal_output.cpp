@@ -44,6 +44,11 @@ std::string shown(std::string_view utf8)
     return out;
 }
 
+std::string shown_text(std::string_view cp1252)
+{
+    return shown(cp1252_to_utf8(cp1252));
+}
+
 bool load_project(session& s, const std::string& file, std::ostream& err)
 {
     try {
@@ -54,6 +59,5 @@ bool load_project(session& s, const std::string& file, std::ostream& err)
         return false;
     }
 }
-
 
 }  // namespace zeb

@@ -19,6 +19,11 @@ std::string terminal_text(const std::string& cp1252);
 // terminal.
 std::string shown(std::string_view utf8);
 
+// A text of the table or of a file beside it (Windows-1252), such as a
+// name, an ICAO ID or a waiver's reason, for the terminal: UTF-8 with its
+// control characters shown as `shown` shows them.
+std::string shown_text(std::string_view cp1252);
+
 // Reads a project file into the session's table; a failure is told on `err`.
 bool load_project(session& s, const std::string& file, std::ostream& err);
 

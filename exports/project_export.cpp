@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "checks/project_checks.h"
+#include "exports/export_text.h"
 #include "geo/geodesy.h"
 
 #include <cstdio>
@@ -24,34 +25,6 @@ std::string degrees(double value)
 std::string utf8(const std::string& cp1252)
 {
     return cp1252_to_utf8(std::string(trim_blanks(cp1252)));
-}
-
-std::string xml_text(const std::string& utf8_text)
-{
-    std::string out;
-    for (const char c : utf8_text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-        }
-    }
-    return out;
-}
-
-std::string csv_field(const std::string& utf8_text)
-{
-    if (utf8_text.find_first_of(",\"\r\n") == std::string::npos)
-        return utf8_text;
-    std::string out = "\"";
-    for (const char c : utf8_text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
 }
 
 const char* unit_of(const fixed_text<1>& unit)
@@ -194,11 +167,11 @@ std::string csv(const airport_table& table)
         if (!a.used())
             continue;
         const geo_position here = place_of(a);
-        const std::string airport_fields = std::to_string(slot) + "," + csv_field(utf8(a.icao_id.str())) + ","
-            + csv_field(utf8(a.description)) + "," + csv_field(utf8(a.city)) + "," + csv_field(utf8(a.state)) + ","
-            + csv_field(utf8(a.country)) + "," + csv_field(utf8(a.region)) + "," + degrees(here.latitude) + ","
+        const std::string airport_fields = std::to_string(slot) + "," + csv_text(utf8(a.icao_id.str())) + ","
+            + csv_text(utf8(a.description)) + "," + csv_text(utf8(a.city)) + "," + csv_text(utf8(a.state)) + ","
+            + csv_text(utf8(a.country)) + "," + csv_text(utf8(a.region)) + "," + degrees(here.latitude) + ","
             + degrees(here.longitude) + "," + std::to_string(a.elevation) + "," + unit_of(a.elev_unit) + ","
-            + csv_field(utf8(a.atis));
+            + csv_text(utf8(a.atis));
         bool any = false;
         for (int r = 1; r <= runway_slots; ++r) {
             const runway_entry& rw = a.runway(r);

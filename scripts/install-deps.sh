@@ -14,7 +14,7 @@ packages=(
   libqt6svg6
   desktop-file-utils appstream man-db
   xvfb xdotool imagemagick
-  gdal-bin python3
+  gdal-bin python3 libxml2-utils
 )
 
 missing=()

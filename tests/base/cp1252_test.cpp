@@ -16,5 +16,26 @@ TEST(Cp1252, RoundTripAndReplacement)
     EXPECT_EQ(cp1252_to_utf8(utf8_to_cp1252("\xC2\x81")), "\xC2\x81");  // undefined byte kept
 }
 
+TEST(Cp1252, ValidUtf8ReplacesWhatIsNoUtf8AndKeepsTheRest)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string text, valid;
+    } cases[] = {
+        {"caf\xE9.ZEB", "caf" + fffd + ".ZEB"},                         // Windows-1252, not UTF-8
+        {"\xE5\x8C\x97\xE4\xBA\xAC.ZEB", "\xE5\x8C\x97\xE4\xBA\xAC.ZEB"},  // valid: kept
+        {"\xF0\x9F\x9B\xAB", "\xF0\x9F\x9B\xAB"},                         // four bytes: kept
+        {"x\xEF\xBF\xBEy", "x\xEF\xBF\xBEy"},                           // U+FFFE is valid UTF-8
+        {"\xC0\xAF", fffd + fffd},                                      // too long a form
+        {"\xED\xA0\x80", fffd + fffd + fffd},                            // a surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},                  // beyond U+10FFFF
+        {"ab\xE4\xB8", "ab" + fffd + fffd},                              // cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(valid_utf8(c.text), c.valid) << c.text;
+        EXPECT_TRUE(is_utf8(valid_utf8(c.text))) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace zeb

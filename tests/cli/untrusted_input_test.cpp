@@ -177,6 +177,53 @@ TEST(UntrustedInput, ImportedTextNeverSplitsARecordNorReachesTheTerminalRaw)
                          "Town\\x07, Canada (1 runway, small_airport)\n");
 }
 
+// Names and ICAO IDs of a project or a BGL, and the rules and reasons of
+// its waiver file, reach the terminal as find shows outside text: control
+// characters as \xNN, never raw.
+TEST(UntrustedInput, ProjectBglAndWaiverTextsNeverReachTheTerminalRaw)
+{
+    programs p;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    table.airport(1).description = "Evil\x1B]0;owned\x07" "Field";
+    table.airport(1).icao_id = "\x1B[2J";
+    table.airport(2) = table.airport(1);  // a copy, whose findings name A01
+    table.airport(3) = table.airport(1);  // without setup locations, which a build warns of
+    table.airport(3).runway(1) = {};
+    table.airport(3).description = "Bare\x1B[5mField";
+    const fs::path project = p.folder / "EVIL.ZEB";
+    write_project_file(table, project);
+    p.folder.write("EVIL.zebchecks", "duplicate-airport A02 R-- kept\x1B[31m on purpose\x07\r\n"
+                                     "no-icao A01 R-- \x1B]8;;http://evil.example/\x07gone\r\n"
+                                     "\x1B[1A A01 R-- up\r\n");
+    // The project's BGL, as the companion's source and the assembler make it.
+    const fs::path source = p.folder.write("EVIL.src", p.run_cli({"source", project.string()}).out);
+    const fs::path bgl = p.folder / "EVIL.bgl";
+    ASSERT_EQ(test::run_program(p.scasm, {source.string(), bgl.string(), "-l"}).status, 0);
+
+    const std::string name = "\\x1B[2J Evil\\x1B]0;owned\\x07Field";
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } runs[] = {
+        {{"check", project.string()}, "error A02 -- duplicate-icao ICAO ID \\x1B[2J is also that of A01\n"},
+        {{"check", project.string()},
+         "warning A02 -- duplicate-airport 0 m from A01 (Evil\\x1B]0;owned\\x07Field), less than 1 km ("},
+        {{"from-bgl", bgl.string(), (p.folder / "BACK.ZEB").string()}, "A01 " + name + ": 1 setup location\n"},
+        {{"compare", project.string(), "--data", hostile_data().string()}, "A01 " + name + ": matches nothing in the data\n"},
+        {{"build", project.string(), "--scenery", p.folder.path().string()},
+         "Warning: Sequence: 03 - Description: Bare\\x1B[5mField\n"},
+    };
+    for (const auto& run : runs) {
+        const test::program_run r = p.run_cli(run.args);
+        EXPECT_NE(r.out.find(run.line), std::string::npos) << run.args[0] << ":\n" << r.out << r.err;
+        for (const std::string* printed : {&r.out, &r.err})
+            EXPECT_TRUE(std::all_of(printed->begin(), printed->end(), [](char c) {
+                return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != '\x7F');
+            })) << run.args[0] << ":\n" << *printed;
+    }
+}
+
 TEST(UntrustedInput, ProjectWriterNeverSplitsARecord)
 {
     airport_table table;
