@@ -67,6 +67,30 @@ TEST(FileLock, ALockDiesWithItsProcess)
         ::close(fd);
 }
 
+// A file just made, which a sweep opened and removed before its maker
+// could lock it, is seen to be gone; one no sweep touched is kept.
+TEST(FileLock, ANewFileIsLockedOnlyWhenNoSweepTookIt)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / ".A.ZEB.zebtmp-abc123";
+    const int taken = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(taken, 0);
+    {
+        const std::optional<held_file_lock> sweep = held_file_lock::try_take(path);
+        ASSERT_TRUE(sweep);
+        fs::remove(path);
+    }
+    EXPECT_FALSE(lock_created_file(taken, path));
+    ::close(taken);
+
+    const int kept = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(kept, 0);
+    EXPECT_TRUE(lock_created_file(kept, path));
+    EXPECT_TRUE(file_is_locked(path));
+    EXPECT_FALSE(remove_unless_locked(path));
+    ::close(kept);
+}
+
 TEST(FileLock, OnlyRegularFilesAreLockedOrRemoved)
 {
     test::temp_folder folder;
