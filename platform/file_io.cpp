@@ -349,7 +349,11 @@ void write_whole_file(const fs::path& path, std::string_view bytes, durability h
     write_whole_file_in_pieces(path, [bytes](file_pieces& out) { out.append(bytes); }, how);
 }
 
-void write_whole_file_in_pieces(const fs::path& path, const std::function<void(file_pieces&)>& produce, durability how)
+namespace {
+
+// The write of write_whole_file_in_pieces; returns the lock of the new
+// file, which its descriptor still holds.
+held_file_lock write_and_hold(const fs::path& path, const std::function<void(file_pieces&)>& produce, durability how)
 {
     if (path.empty() || !path.has_filename())
         throw failure(bad_file_name);
@@ -397,6 +401,21 @@ void write_whole_file_in_pieces(const fs::path& path, const std::function<void(f
     }
     if (how == durability::kept)
         sync_folder(folder);
+    held_file_lock lock = held_file_lock::adopt(file.fd);
+    file.fd = -1;
+    return lock;
+}
+
+}  // namespace
+
+void write_whole_file_in_pieces(const fs::path& path, const std::function<void(file_pieces&)>& produce, durability how)
+{
+    write_and_hold(path, produce, how);
+}
+
+held_file_lock write_whole_file_held(const fs::path& path, std::string_view bytes, durability how)
+{
+    return write_and_hold(path, [bytes](file_pieces& out) { out.append(bytes); }, how);
 }
 
 private_file create_private_file(const fs::path& folder, const std::string& prefix, const std::string& suffix)

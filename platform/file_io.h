@@ -70,6 +70,13 @@ enum class durability { kept, scratch };
 // removed. Throws zeb::failure.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes, durability how = durability::kept);
 
+// The same as write_whole_file, and the lock of the new file, held from
+// its first byte on: a file that its run rewrites whole again and again (a
+// recovery file) stays locked when the lock of the file it replaced goes
+// with that file.
+held_file_lock write_whole_file_held(const std::filesystem::path& path, std::string_view bytes,
+                                     durability how = durability::kept);
+
 // The pieces of a file written whole: appended in order, and bytes
 // already written set again in place (a header whose fields are known
 // last). A failure throws.

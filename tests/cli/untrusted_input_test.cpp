@@ -65,14 +65,20 @@ void plant_link(const fs::path& target, const fs::path& link)
     ASSERT_EQ(::lchown(link.c_str(), other_user, other_user), 0);
 }
 
+// A folder that every user may write, as /tmp is.
+fs::path shared_folder(const fs::path& path)
+{
+    fs::create_directory(path);
+    fs::permissions(path, fs::perms::all | fs::perms::sticky_bit);
+    return path;
+}
+
 TEST(UntrustedInput, LinksOfAnotherUserAreNotFollowed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "making a link of another user needs root";
     programs p;
-    const fs::path shared = p.folder / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path shared = shared_folder(p.folder / "shared");
     const fs::path victim = p.folder.write("victim", "precious");
     const std::string refusal = "is a link of another user, uid 4242";
 
@@ -154,9 +160,7 @@ TEST(UntrustedInput, AFolderLinkOfAnotherUserIsNotWrittenThrough)
     if (::geteuid() != 0)
         GTEST_SKIP() << "making a link of another user needs root";
     programs p;
-    const fs::path shared = p.folder / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path shared = shared_folder(p.folder / "shared");
     const fs::path elsewhere = p.folder / "elsewhere";
     fs::create_directory(elsewhere);
     plant_link(elsewhere, shared / "DIR");
@@ -187,9 +191,7 @@ TEST(UntrustedInput, APlantedFileLeavesNoModeToItsReplacement)
     if (::geteuid() != 0)
         GTEST_SKIP() << "planting a file of another user needs root";
     programs p;
-    const fs::path shared = p.folder / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path shared = shared_folder(p.folder / "shared");
     const fs::path project = example_project(p.folder / "P1.ZEB");
     const mode_t mask = ::umask(0);
     ::umask(mask);

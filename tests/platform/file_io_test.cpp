@@ -223,6 +223,24 @@ TEST(FileIo, LeftoversOfAKilledWriteGoButNotAWriteInProgress)
     EXPECT_FALSE(is_temporary_of(other, folder / "A.ZEB"));
 }
 
+// A file rewritten whole is a new file each time: the lock that the write
+// hands back holds the new one, and the old one's goes with it.
+TEST(FileIo, AFileWrittenWholeAndHeldStaysLockedAcrossRewrites)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / "recovery-1.ZEB";
+    held_file_lock first = write_whole_file_held(path, "one");
+    EXPECT_TRUE(file_is_locked(path));
+    held_file_lock second = write_whole_file_held(path, "two");
+    first.release();
+    EXPECT_TRUE(file_is_locked(path));
+    EXPECT_EQ(test::file_bytes(path), "two");
+    second.release();
+    EXPECT_FALSE(file_is_locked(path));
+    write_whole_file(path, "three");
+    EXPECT_FALSE(file_is_locked(path));
+}
+
 TEST(FileIo, NamesOfTemporaryAndPrivateFiles)
 {
     struct name_case {
