@@ -15,22 +15,9 @@ namespace {
 
 constexpr const char* recovery_prefix = "recovery-";
 constexpr const char* recovery_suffix = ".ZEB";
-constexpr const char* lock_suffix = ".lock";
 constexpr const char* unreadable_prefix = "unreadable-";
 // A recovery file is a project file with a note: far below this.
 constexpr std::size_t recovery_read_limit = 16u << 20;
-
-fs::path lock_of(const fs::path& recovery)
-{
-    fs::path lock = recovery;
-    return lock.replace_extension(lock_suffix);
-}
-
-fs::path recovery_of(const fs::path& lock)
-{
-    fs::path file = lock;
-    return file.replace_extension(recovery_suffix);
-}
 
 // The note stands in lines the project reader skips ("ZZ" is no tag).
 std::string note_lines(const recovery_note& note)
@@ -73,11 +60,6 @@ recovery_note note_of(std::string_view bytes)
     return note;
 }
 
-bool is_recovery_name(const std::string& name, const char* suffix)
-{
-    return name.rfind(recovery_prefix, 0) == 0 && name.ends_with(suffix);
-}
-
 // Moves an unreadable file out of the way of later starts, under a name
 // that no other file holds.
 fs::path move_aside(const fs::path& file)
@@ -103,55 +85,43 @@ std::string recovery_file_text(const airport_table& table, const recovery_note& 
     return project_file_text(table) + note_lines(note);
 }
 
-recovery_file::~recovery_file()
-{
-    // The lock file goes; a recovery file still standing is now a dead
-    // run's, offered by the next start.
-    if (lock_)
-        lock_->remove();
-}
-
-fs::path recovery_file::path() const
-{
-    return lock_ ? recovery_of(lock_->path()) : fs::path();
-}
-
 void recovery_file::keep(const airport_table& table, const recovery_note& note)
 {
     const std::string bytes = recovery_file_text(table, note);
-    while (!lock_) {
-        file_lock lock = file_lock::create_unique(folder_, recovery_prefix, lock_suffix);
-        std::error_code ec;
-        // A dead run's recovery file of the same name is not this run's to replace.
-        if (!fs::exists(recovery_of(lock.path()), ec) && !ec)
-            lock_ = std::move(lock);
-        else
-            lock.remove();
+    if (path_.empty()) {
+        private_file made = create_private_file(folder_, recovery_prefix, recovery_suffix);
+        path_ = std::move(made.path);
+        lock_ = std::move(made.lock);
     }
-    write_whole_file(path(), bytes);
+    // The lock goes with the file a rewrite replaces: the new one is held
+    // from its first byte.
+    lock_ = write_whole_file_held(path_, bytes);
 }
 
 void recovery_file::drop() noexcept
 {
-    if (lock_)
-        remove_file_quietly(path());
+    if (path_.empty())
+        return;
+    remove_file_quietly(path_);
+    path_.clear();
+    lock_.release();
 }
 
 recovery_scan stale_recoveries(const program_folders& folders)
 {
     recovery_scan scan;
     std::error_code ec;
-    std::vector<fs::path> lone_locks;
     for (fs::directory_iterator it(folders.work, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (is_recovery_name(name, lock_suffix)) {
-            lone_locks.push_back(it->path());
-            continue;
-        }
-        if (!is_recovery_name(name, recovery_suffix))
+        if (name.rfind(recovery_prefix, 0) != 0 || !name.ends_with(recovery_suffix))
             continue;
         // A lock someone holds: that run lives.
-        std::optional<file_lock> lock = file_lock::try_take(lock_of(it->path()));
+        std::optional<held_file_lock> lock;
+        try {
+            lock = held_file_lock::try_take(it->path());
+        } catch (const failure&) {
+            continue;  // gone meanwhile, or no file of ours to judge
+        }
         if (!lock)
             continue;
         try {
@@ -159,23 +129,10 @@ recovery_scan stale_recoveries(const program_folders& folders)
             recovery_note note = note_of(bytes);
             airport_table table;
             read_project_text(table, bytes, name);
-            scan.found.push_back({it->path(), std::move(note), std::move(table), std::move(lock)});
+            scan.found.push_back({it->path(), std::move(note), std::move(table), std::move(*lock)});
         } catch (const failure& f) {
-            std::error_code gone;
-            if (!fs::exists(it->path(), gone))
-                continue;  // its run removed it meanwhile
-            const fs::path kept = move_aside(it->path());
-            scan.unreadable.push_back({it->path(), f.said(), kept});
-            lock->remove();
+            scan.unreadable.push_back({it->path(), f.said(), move_aside(it->path())});
         }
-    }
-    // Locks of runs that ended with nothing to recover.
-    for (const fs::path& lone : lone_locks) {
-        std::error_code gone;
-        if (fs::exists(recovery_of(lone), gone))
-            continue;
-        if (std::optional<file_lock> lock = file_lock::try_take(lone))
-            lock->remove();
     }
     std::sort(scan.found.begin(), scan.found.end(), [](const found_recovery& a, const found_recovery& b) {
         return a.note.when < b.note.when;
@@ -185,10 +142,8 @@ recovery_scan stale_recoveries(const program_folders& folders)
 
 void discard(found_recovery& found) noexcept
 {
-    remove_file_quietly(found.file);
-    if (found.lock)
-        found.lock->remove();
-    found.lock.reset();
+    remove_file_quietly(found.file);  // while its lock is held
+    found.lock.release();
 }
 
 bool project_changed_since(const recovery_note& note)

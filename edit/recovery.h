@@ -3,11 +3,12 @@
 // recovery file of this run in the work folder (written whole, like every
 // file); a save, a clean exit or declining the recovery removes it. Each
 // run's file has a name no other run can take, and the run holds a lock on
-// a companion file for as long as it lives: a later start offers the files
-// whose lock no one holds, whatever process ids the system has reused.
+// it for as long as it lives: a later start offers the files whose lock no
+// one holds, whatever process ids the system has reused.
 
 #include "model/airport_table.h"
 #include "platform/file_lock.h"
+#include "platform/file_stamp.h"
 #include "platform/program_folders.h"
 
 #include <cstdint>
@@ -36,20 +37,21 @@ std::string recovery_file_text(const airport_table& table, const recovery_note& 
 class recovery_file {
 public:
     explicit recovery_file(std::filesystem::path work_folder) : folder_(std::move(work_folder)) {}
-    ~recovery_file();
     recovery_file(const recovery_file&) = delete;
     recovery_file& operator=(const recovery_file&) = delete;
 
     // Writes the table with the note. Throws zeb::failure.
     void keep(const airport_table& table, const recovery_note& note);
-    // The work was saved or dropped: the file goes; the name stays this run's.
+    // The work was saved or dropped: the file goes; the next keep makes
+    // another.
     void drop() noexcept;
-    // The file, empty before the first keep.
-    std::filesystem::path path() const;
+    // The file, empty while there is none.
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path folder_;
-    std::optional<file_lock> lock_;
+    std::filesystem::path path_;
+    held_file_lock lock_;
 };
 
 // A recovery file of a run that no longer lives, its lock held by this run
@@ -58,7 +60,7 @@ struct found_recovery {
     std::filesystem::path file;
     recovery_note note;
     airport_table table;
-    std::optional<file_lock> lock;
+    held_file_lock lock;
 };
 // A recovery file that cannot be read: moved aside under another name, so
 // that it is named once and never offered again.

@@ -1,4 +1,5 @@
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/stretch_reading.h"
 
 #include "base/cp1252.h"
@@ -6,12 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <new>
-#include <optional>
 #include <random>
 #include <system_error>
 
@@ -20,7 +20,6 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -39,6 +38,15 @@ struct descriptor {
             ::close(fd);
     }
 };
+
+constexpr char unique_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t unique_length = 6;
+
+// Whether `text` is six characters of a unique name.
+bool unique_part(std::string_view text)
+{
+    return text.size() == unique_length && text.find_first_not_of(unique_letters) == std::string_view::npos;
+}
 
 bool folder_exists(const fs::path& folder)
 {
@@ -164,9 +172,16 @@ std::string read_whole_file(const fs::path& path, std::size_t limit)
 
 bool is_temporary_of(const fs::path& candidate, const fs::path& target)
 {
-    const std::string prefix = "." + target.filename().string() + temporary_marker;
+    return is_private_file_named(candidate, "." + target.filename().string() + temporary_marker, "");
+}
+
+bool is_temporary_file(const fs::path& candidate)
+{
     const std::string name = candidate.filename().string();
-    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+    const std::size_t marker = name.rfind(temporary_marker);
+    return name.starts_with('.') && marker != std::string::npos && marker > 1
+        && marker + std::strlen(temporary_marker) + unique_length == name.size()
+        && is_private_file_named(candidate, name.substr(0, marker) + temporary_marker, "");
 }
 
 namespace {
@@ -183,48 +198,87 @@ std::string user_name(uid_t uid)
     return "uid " + std::to_string(uid);
 }
 
-// The file a write replaces: the target itself, or the file a link at the
-// target points to (the link stays). A link is followed only when it
+// The file a write to `path` replaces, with every link on the way to it
+// followed under one rule: the links of its folders as well as a link at
+// the target itself (which stays a link). A link is followed only when it
 // belongs to the user who runs the program or to root; in a folder that
 // others may write, a link of theirs must not steer our bytes elsewhere.
+// The path returned holds no link; a name that is not there ends the walk,
+// and the rest of the path stays as given. Throws zeb::failure.
 fs::path replaced_file(const fs::path& path)
 {
-    fs::path at = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    std::deque<fs::path> ahead(path.begin(), path.end());
+    fs::path walked;
+    int links = 0;
+    while (!ahead.empty()) {
+        const fs::path part = std::move(ahead.front());
+        ahead.pop_front();
+        if (part.has_root_path()) {
+            walked = part;
+            continue;
+        }
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            // What was walked holds no link, so its parent is the real one.
+            if (walked.empty() || walked.filename() == "..")
+                walked /= part;
+            else if (walked != walked.root_path())
+                walked = walked.parent_path();
+            continue;
+        }
+        const fs::path at = walked / part;
         struct stat info {};
-        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return at;
+        if (::lstat(at.c_str(), &info) != 0) {
+            walked = at;
+            for (const fs::path& rest : ahead)
+                walked /= rest;
+            return walked;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            walked = at;
+            continue;
+        }
         if (info.st_uid != ::geteuid() && info.st_uid != 0)
             throw failure(path_file_access, path_text(at) + " is a link of another user, " + user_name(info.st_uid)
-                                                + ": it was not followed, and the file it points to was left alone");
+                                                + ": it was not followed, and what it points to was left alone");
+        if (++links > 40)
+            throw failure_at(ELOOP, path);
         std::error_code ec;
         const fs::path points_to = fs::read_symlink(at, ec);
         if (ec)
             throw failure_at(ec.value(), at);
-        at = points_to.is_absolute() ? points_to : at.parent_path() / points_to;
+        ahead.insert(ahead.begin(), points_to.begin(), points_to.end());
     }
-    throw failure_at(ELOOP, path);
+    return walked.empty() ? fs::path(".") : walked;
 }
 
-// Creates a new file of a unique name "PREFIX" + six characters,
-// exclusively and never through a link; the umask applies as for any new
-// file. Returns the descriptor, or -1 with errno set.
+// Creates a new file of a unique name "PREFIX" + six characters + SUFFIX,
+// exclusively and never through a link, and holds its lock as long as the
+// descriptor is open, so that a sweep of leftovers leaves it alone; the
+// umask applies as for any new file. Returns the descriptor, or -1 with
+// errno set.
 int create_unique(const std::string& prefix, std::string& name, const std::string& suffix = {}, mode_t mode = 0666)
 {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
-        for (int i = 0; i < 6; ++i)
-            name += letters[random() % (sizeof letters - 1)];
+        for (std::size_t i = 0; i < unique_length; ++i)
+            name += unique_letters[random() % (sizeof unique_letters - 1)];
         name += suffix;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
             return fd;
+        if (fd < 0)
+            continue;
+        if (lock_created_file(fd, name))
+            return fd;
+        ::close(fd);  // a sweep took it before the lock: another name
     }
     errno = EEXIST;
     return -1;
 }
+
 
 bool write_all(int fd, std::string_view bytes)
 {
@@ -246,28 +300,12 @@ void sync_folder(const fs::path& folder)
         ::fsync(dir.fd);
 }
 
-// Removes the temporary files of `target` that a killed write left: ours,
-// no longer held by a writer, and older than any write in progress.
+// Removes the temporary files of `target` that killed writes left: ours,
+// and locked by no write in progress.
 void remove_leftovers(const fs::path& target)
 {
-    std::error_code ec;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path candidate = it->path();
-        if (!is_temporary_of(candidate, target))
-            continue;
-        descriptor held{::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
-        struct stat info {};
-        if (held.fd < 0 || ::fstat(held.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
-            continue;
-        std::error_code time_error;
-        const auto written = fs::last_write_time(candidate, time_error);
-        if (time_error || now - written < std::chrono::minutes(1))
-            continue;
-        if (::flock(held.fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(candidate.c_str());
-    }
+    remove_dead_leftovers(folder, [&target](const fs::path& candidate) { return is_temporary_of(candidate, target); });
 }
 
 }  // namespace
@@ -311,21 +349,29 @@ void write_whole_file(const fs::path& path, std::string_view bytes, durability h
     write_whole_file_in_pieces(path, [bytes](file_pieces& out) { out.append(bytes); }, how);
 }
 
-void write_whole_file_in_pieces(const fs::path& path, const std::function<void(file_pieces&)>& produce, durability how)
+namespace {
+
+// The write of write_whole_file_in_pieces; returns the lock of the new
+// file, which its descriptor still holds.
+held_file_lock write_and_hold(const fs::path& path, const std::function<void(file_pieces&)>& produce, durability how)
 {
     if (path.empty() || !path.has_filename())
         throw failure(bad_file_name);
     const fs::path target = replaced_file(path);
     // Only a regular file is replaced; a file marked read-only is not,
-    // whoever runs the program. A replaced file keeps its permission bits.
-    std::optional<mode_t> mode;
+    // whoever runs the program. A file of the user's own keeps its
+    // permission bits (a project kept private stays so); one of another
+    // user gets those of any new file: a file planted open to all must not
+    // make ours so.
     struct stat info {};
+    std::optional<mode_t> kept_mode;
     if (::stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             throw failure(path_file_access, path_text(path) + " is not a regular file");
         if ((info.st_mode & S_IWUSR) == 0)
             throw failure(path_file_access, path_text(path) + " is marked read-only");
-        mode = info.st_mode & 07777;
+        if (info.st_uid == ::geteuid())
+            kept_mode = info.st_mode & 07777;
     }
     remove_leftovers(target);
 
@@ -337,7 +383,6 @@ void write_whole_file_in_pieces(const fs::path& path, const std::function<void(f
     if (file.fd < 0)
         throw failure_at(errno, target);
     const fs::path temporary(name);
-    ::flock(file.fd, LOCK_EX);  // tells leftover removal that a writer holds it
     try {
         descriptor_pieces pieces(file.fd);
         produce(pieces);
@@ -348,7 +393,7 @@ void write_whole_file_in_pieces(const fs::path& path, const std::function<void(f
         remove_file_quietly(temporary);
         throw;
     }
-    if ((mode && ::fchmod(file.fd, *mode) != 0) || (how == durability::kept && ::fsync(file.fd) != 0)) {
+    if ((kept_mode && ::fchmod(file.fd, *kept_mode) != 0) || (how == durability::kept && ::fsync(file.fd) != 0)) {
         const int err = errno;
         remove_file_quietly(temporary);
         throw failure_at(err, target);
@@ -360,16 +405,53 @@ void write_whole_file_in_pieces(const fs::path& path, const std::function<void(f
     }
     if (how == durability::kept)
         sync_folder(folder);
+    held_file_lock lock = held_file_lock::adopt(file.fd);
+    file.fd = -1;
+    return lock;
 }
 
-fs::path create_private_file(const fs::path& folder, const std::string& prefix, const std::string& suffix)
+}  // namespace
+
+void write_whole_file_in_pieces(const fs::path& path, const std::function<void(file_pieces&)>& produce, durability how)
+{
+    write_and_hold(path, produce, how);
+}
+
+held_file_lock write_whole_file_held(const fs::path& path, std::string_view bytes, durability how)
+{
+    return write_and_hold(path, [bytes](file_pieces& out) { out.append(bytes); }, how);
+}
+
+private_file create_private_file(const fs::path& folder, const std::string& prefix, const std::string& suffix)
 {
     std::string name;
-    const fs::path where = folder.empty() ? fs::path(".") : folder;
-    descriptor file{create_unique((where / prefix).string(), name, suffix, 0600)};
-    if (file.fd < 0)
+    const fs::path where = replaced_file(folder.empty() ? fs::path(".") : folder);
+    const int fd = create_unique((where / prefix).string(), name, suffix, 0600);
+    if (fd < 0)
         throw failure_at(errno, where / (prefix + "XXXXXX" + suffix));
-    return name;
+    return {fs::path(name), held_file_lock::adopt(fd)};
+}
+
+bool is_private_file_named(const fs::path& candidate, const std::string& prefix, const std::string& suffix)
+{
+    const std::string name = candidate.filename().string();
+    return name.size() == prefix.size() + unique_length + suffix.size() && name.starts_with(prefix)
+        && name.ends_with(suffix) && unique_part(std::string_view(name).substr(prefix.size(), unique_length));
+}
+
+void remove_dead_leftovers(const fs::path& folder, const std::function<bool(const fs::path&)>& leftover) noexcept
+{
+    try {
+        // The folder under the rule of every write: a sweep goes nowhere a
+        // write would not.
+        const fs::path where = replaced_file(folder.empty() ? fs::path(".") : folder);
+        std::error_code ec;
+        for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
+            if (leftover(it->path()))
+                remove_unless_locked(it->path());
+    } catch (...) {
+        // A folder that cannot be looked into has nothing removed.
+    }
 }
 
 void remove_file(const fs::path& path)

@@ -5,6 +5,7 @@
 // so a failed write leaves the previous file as it was.
 
 #include "base/failure.h"
+#include "platform/file_lock.h"
 
 #include <filesystem>
 #include <functional>
@@ -51,15 +52,31 @@ enum class durability { kept, scratch };
 
 // Writes `bytes` as the whole new content of `path`. The bytes go to a new
 // file of a unique name beside the target, created exclusively and never
-// through a link, synced unless it is scratch, and renamed over the target, so a failure or a
-// power loss leaves the old file or the new one. A link at `path` has the
-// file it points to replaced and stays a link, but only a link that
-// belongs to the user who runs the program or to root: a link of another
-// user is refused with failure 75 naming it and its owner, and what it
-// points to is left alone. A replaced file keeps its permission bits. A file marked read-only, or a target that is no regular
-// file (a folder, a device, a FIFO), is refused with failure 75. Leftovers
-// of killed writes to the same target are removed. Throws zeb::failure.
+// through a link, locked while it is written (file_lock.h), synced unless
+// it is scratch, and renamed over the target, so a failure or a power loss
+// leaves the old file or the new one.
+//
+// The link rule, the same for every file the program writes: a link on
+// the way to the file, at `path` itself or at any of its folders, is
+// followed only when it belongs to the user who runs the program or to
+// root. A link of another user is refused with failure 75 naming it and
+// its owner, and what it points to is left alone. A link at `path` that is
+// followed has the file it points to replaced and stays a link.
+//
+// A replaced file of the user's own keeps its permission bits; one of
+// another user, and every new file, gets those of any new file (0666 less
+// the umask). A file marked read-only, or a
+// target that is no regular file (a folder, a device, a FIFO), is refused
+// with failure 75. Leftovers of killed writes to the same target are
+// removed. Throws zeb::failure.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes, durability how = durability::kept);
+
+// The same as write_whole_file, and the lock of the new file, held from
+// its first byte on: a file that its run rewrites whole again and again (a
+// recovery file) stays locked when the lock of the file it replaced goes
+// with that file.
+held_file_lock write_whole_file_held(const std::filesystem::path& path, std::string_view bytes,
+                                     durability how = durability::kept);
 
 // The pieces of a file written whole: appended in order, and bytes
 // already written set again in place (a header whose fields are known
@@ -81,12 +98,33 @@ void write_whole_file_in_pieces(const std::filesystem::path& path, const std::fu
 inline constexpr const char* temporary_marker = ".zebtmp-";
 // Whether a file is a temporary file of write_whole_file for `target`.
 bool is_temporary_of(const std::filesystem::path& candidate, const std::filesystem::path& target);
+// Whether a file is a temporary file of write_whole_file for any target.
+bool is_temporary_file(const std::filesystem::path& candidate);
+
+// A file made by create_private_file, and the lock its run holds on it.
+struct private_file {
+    std::filesystem::path path;
+    held_file_lock lock;
+};
 
 // Creates a new empty file named PREFIX, six characters and SUFFIX in a
-// folder, exclusively and never through a link, readable by its owner
-// alone, and returns its path. Throws zeb::failure.
-std::filesystem::path create_private_file(const std::filesystem::path& folder, const std::string& prefix,
-                                          const std::string& suffix);
+// folder (reached under the link rule), exclusively and never through a
+// link, readable by its owner alone, and returns its path with its lock
+// held: a sweep of leftovers leaves it alone while the lock lives. Throws
+// zeb::failure.
+private_file create_private_file(const std::filesystem::path& folder, const std::string& prefix,
+                                 const std::string& suffix);
+// Whether a file's name is one that create_private_file makes with
+// `prefix` and `suffix`.
+bool is_private_file_named(const std::filesystem::path& candidate, const std::string& prefix,
+                           const std::string& suffix);
+
+// Removes from a folder (reached under the link rule) the files that
+// `leftover` picks and that killed runs left: regular files of the user
+// who runs the program that no live run locks. A file whose run lives,
+// however old, stays. Every failure is passed over.
+void remove_dead_leftovers(const std::filesystem::path& folder,
+                           const std::function<bool(const std::filesystem::path&)>& leftover) noexcept;
 
 // Removes a file; a file that is not there is no failure. Throws zeb::failure.
 void remove_file(const std::filesystem::path& path);

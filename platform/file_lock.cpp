@@ -1,12 +1,12 @@
 #include "platform/file_lock.h"
 
 #include "platform/file_io.h"
+#include "base/failure.h"
 
 #include <cerrno>
-#include <random>
 
 #ifdef _WIN32
-#error "file_lock: fill in the Windows branch (CreateFileW with CREATE_NEW, LockFileEx with LOCKFILE_FAIL_IMMEDIATELY, GetFileInformationByHandle for the identity and the stamp)"
+#error "file_lock: fill in the Windows branch (LockFileEx on the file's handle, LOCKFILE_FAIL_IMMEDIATELY for the attempts; FILE_SHARE_DELETE so a sweep may remove it)"
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,18 +19,17 @@ namespace fs = std::filesystem;
 namespace zeb {
 namespace {
 
-bool lock_now(int fd)
+// flock once, again when a signal broke in.
+int lock_once(int fd, int how)
 {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EINTR)
-            return false;
-    }
+    int result;
+    do
+        result = ::flock(fd, how);
+    while (result != 0 && errno == EINTR);
+    return result;
 }
 
-// Whether the name still names the file open on `fd`: a holder that
-// removed it after this run opened it leaves a lock on a file of no name.
+// Whether `path` still names the file open on `fd`.
 bool still_named(int fd, const fs::path& path)
 {
     struct stat open_file {};
@@ -39,85 +38,103 @@ bool still_named(int fd, const fs::path& path)
         && open_file.st_ino == named.st_ino;
 }
 
+// Opens a regular file for its lock, never through a link and never
+// waiting for a writer of a FIFO; -1 otherwise, with errno set when the
+// open failed and 0 when the file is no regular file.
+int open_for_lock(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = 0;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-file_lock file_lock::create_unique(const fs::path& folder, const std::string& prefix, const std::string& suffix)
+held_file_lock::~held_file_lock()
 {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const fs::path where = folder.empty() ? fs::path(".") : folder;
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = prefix;
-        for (int i = 0; i < 6; ++i)
-            name += letters[random() % (sizeof letters - 1)];
-        name += suffix;
-        const fs::path path = where / name;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            throw failure_at(errno, path);
-        if (!lock_now(fd)) {
-            const int err = errno;
-            ::close(fd);
-            remove_file_quietly(path);
-            throw failure_at(err, path);
-        }
-        return {path, fd};
-    }
-    throw failure_at(EEXIST, where / (prefix + "XXXXXX" + suffix));
+    release();
 }
 
-std::optional<file_lock> file_lock::try_take(const fs::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !lock_now(fd) || !still_named(fd, path)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return file_lock(path, fd);
-}
-
-file_lock& file_lock::operator=(file_lock&& other) noexcept
+held_file_lock& held_file_lock::operator=(held_file_lock&& other) noexcept
 {
     if (this != &other) {
         release();
-        path_ = std::move(other.path_);
         fd_ = other.fd_;
         other.fd_ = -1;
     }
     return *this;
 }
 
-file_lock::~file_lock()
-{
-    release();
-}
-
-void file_lock::release() noexcept
+void held_file_lock::release() noexcept
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        ::close(fd_);  // gives the lock back
     fd_ = -1;
 }
 
-void file_lock::remove() noexcept
+held_file_lock held_file_lock::adopt(int fd) noexcept
 {
-    if (fd_ >= 0)
-        remove_file_quietly(path_);
-    release();
+    held_file_lock lock;
+    lock.fd_ = fd;
+    return lock;
 }
 
-std::optional<file_stamp> stamp_of(const fs::path& path) noexcept
+std::optional<held_file_lock> held_file_lock::try_take(const fs::path& path)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    held_file_lock lock;
+    lock.fd_ = open_for_lock(path);
+    if (lock.fd_ < 0 && errno == 0)
+        throw failure(path_file_access, path_text(path) + " is not a regular file");
+    if (lock.fd_ < 0)
+        throw failure_at(errno, path);
+    if (lock_once(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return std::nullopt;
+        throw failure_at(errno, path);
+    }
+    // Its holder renamed a new file over it meanwhile: that one is held.
+    if (!still_named(lock.fd_, path))
         return std::nullopt;
-    return file_stamp{static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
-                      static_cast<std::int64_t>(info.st_size)};
+    return lock;
+}
+
+bool file_is_locked(const fs::path& path)
+{
+    const int fd = open_for_lock(path);
+    if (fd < 0)
+        return false;
+    const bool locked = lock_once(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+bool lock_created_file(int fd, const fs::path& path)
+{
+    // A sweep that opened the file before this lock removes it, and only
+    // while it holds the lock; once this lock is taken, the name still
+    // naming this file means no sweep took it.
+    return lock_once(fd, LOCK_EX) == 0 && still_named(fd, path);
+}
+
+bool remove_unless_locked(const fs::path& path) noexcept
+{
+    const int fd = open_for_lock(path);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool removed = false;
+    if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && lock_once(fd, LOCK_EX | LOCK_NB) == 0
+        && still_named(fd, path))
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace zeb

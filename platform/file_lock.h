@@ -1,53 +1,64 @@
 #pragma once
-// A lock held on a file for as long as its holder lives: advisory (flock
-// on an open descriptor), released when the holder goes or its process
-// dies, however it dies. Another run tells a live owner from a dead one by
-// trying the lock, never by a process id, which the system reuses.
+// A lock held on a file, telling other runs that the file belongs to a run
+// that still lives: a temporary file being written, the log of a save
+// under way, a recovery file. Advisory: an open descriptor of the file,
+// locked with flock, released when the holder ends or its process dies,
+// so a file that nobody locks is what a killed run left. A run is told
+// apart by this lock alone, never by a file's age or a process id.
+//
+// The lock is on the file, not on its name: a file replaced by renaming
+// another over it (as write_whole_file does) is a new file, unlocked until
+// someone locks it again. Two descriptors opened apart hold locks apart,
+// in one process as in two.
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 
 namespace zeb {
 
-class file_lock {
+class held_file_lock {
 public:
-    // Creates a new file named PREFIX, six characters and SUFFIX in a
-    // folder, exclusively, never through a link and readable by its owner
-    // alone, and holds its lock. Throws zeb::failure.
-    static file_lock create_unique(const std::filesystem::path& folder, const std::string& prefix,
-                                   const std::string& suffix);
-    // The lock of a file when no one else holds it, creating the file when
-    // it is missing; none when another holder has it, when the name is a
-    // link or no regular file, or when it cannot be opened. Never waits.
-    static std::optional<file_lock> try_take(const std::filesystem::path& path);
+    held_file_lock() = default;
+    ~held_file_lock();
+    held_file_lock(const held_file_lock&) = delete;
+    held_file_lock& operator=(const held_file_lock&) = delete;
+    held_file_lock(held_file_lock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    held_file_lock& operator=(held_file_lock&& other) noexcept;
 
-    ~file_lock();
-    file_lock(const file_lock&) = delete;
-    file_lock& operator=(const file_lock&) = delete;
-    file_lock(file_lock&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) { other.fd_ = -1; }
-    file_lock& operator=(file_lock&& other) noexcept;
+    // The lock of the regular file at `path` (never through a link) when
+    // no one else holds it, or nothing (also when its holder replaced the
+    // file by another of the same name meanwhile); never waits. Throws zeb::failure
+    // when the file cannot be opened.
+    static std::optional<held_file_lock> try_take(const std::filesystem::path& path);
 
-    const std::filesystem::path& path() const { return path_; }
-    // Removes the file by name while the lock is still held, then lets the
-    // lock go. Ignores every failure.
-    void remove() noexcept;
+    // Takes over a descriptor whose lock its caller holds, and closes it at
+    // the end.
+    static held_file_lock adopt(int fd) noexcept;
+
+    // Whether this holds a lock; a default-made or moved-from one holds none.
+    bool holds() const noexcept { return fd_ >= 0; }
+
+    // Gives the lock back now, as the end would.
+    void release() noexcept;
 
 private:
-    file_lock(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
-    void release() noexcept;
-    std::filesystem::path path_;
     int fd_ = -1;
 };
 
-// What tells whether a file changed: its modification time and its size.
-struct file_stamp {
-    std::int64_t modified_ns = 0;  // since 1970
-    std::int64_t size = 0;
-    friend bool operator==(const file_stamp&, const file_stamp&) = default;
-};
-// The stamp of a file as it stands, or none when there is no file.
-std::optional<file_stamp> stamp_of(const std::filesystem::path& path) noexcept;
+// Whether a live run holds a lock on the file at `path` (a held_file_lock
+// of this process or of another). A file that is not there is not locked.
+bool file_is_locked(const std::filesystem::path& path);
+
+// Locks a file that this run has just created through `fd` at `path`, and
+// true; false when a sweep of leftovers removed it in the instant before
+// the lock, when the caller makes another. Waits for a sweep that holds
+// the lock while it looks.
+bool lock_created_file(int fd, const std::filesystem::path& path);
+
+// Removes the file at `path` when it is a regular file of the user who
+// runs the program that no live run locks, and says whether it did; the
+// lock is taken first, so a run cannot take the file back meanwhile. Every
+// failure counts as "not removed".
+bool remove_unless_locked(const std::filesystem::path& path) noexcept;
 
 }  // namespace zeb

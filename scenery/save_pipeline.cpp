@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -112,29 +113,47 @@ std::string not_a_switch(const fs::path& path)
     return text.rfind('-', 0) == 0 ? "./" + text : text;
 }
 
+// The logs of the saves' assembler runs: "scaerror-", six characters, ".log".
+constexpr const char* log_prefix = "scaerror-";
+constexpr const char* log_suffix = ".log";
+
+// Removes what killed saves and assembler runs left: the logs and the
+// temporary files in the work folder, the temporary files of half-written
+// BGL files in the scenery folder. A live run holds a lock on each of its
+// files, so a save under way elsewhere keeps them.
+void remove_files_of_killed_runs(const fs::path& work_folder, const fs::path& scenery_folder)
+{
+    remove_dead_leftovers(work_folder, [](const fs::path& candidate) {
+        return is_temporary_file(candidate) || is_private_file_named(candidate, log_prefix, log_suffix);
+    });
+    remove_dead_leftovers(scenery_folder, [](const fs::path& candidate) { return is_temporary_file(candidate); });
+}
+
 // The build steps with the work folder's lock held.
 build_outcome build_locked(const session& s, const std::string& filename, build_outcome outcome)
 {
+    outcome.bgl_path = bgl_path_for(s.settings.scenery_folder, filename);
+    remove_files_of_killed_runs(s.folders.work, outcome.bgl_path.parent_path());
     remove_file(s.source_path());
     outcome.name_list = write_scasm_source(s);
     // Each run gets a log of its own: another save, or the assembler run by
-    // hand, never writes the log this save reads.
-    const fs::path log = create_private_file(s.folders.work, "scaerror-", ".log");
+    // hand, never writes the log this save reads. Its lock, held while the
+    // save lives, keeps other saves' sweeps away from it.
+    private_file log = create_private_file(s.folders.work, log_prefix, log_suffix);
     struct log_remover {
         fs::path path;
         ~log_remover() { remove_file_quietly(path); }
-    } remove_at_end{log};
+    } remove_at_end{log.path};
 
     const std::string folder(trim_blanks(s.folders.program.string()));
     const fs::path program = fs::path(command_path(folder)) / program_folders::assembler_name;
     const fs::path source = fs::path(command_path(s.folders.work.string())) / program_folders::source_name;
-    outcome.bgl_path = bgl_path_for(s.settings.scenery_folder, filename);
     outcome.command_line = program.string() + " " + source.string() + " " + outcome.bgl_path.string() + " -l";
     if (outcome.command_line.size() < command_field_width)
         outcome.command_line.resize(command_field_width, ' ');
 
     const shelled_run run = run_shelled(program, {not_a_switch(source), not_a_switch(outcome.bgl_path), "-l",
-                                                  not_a_switch(log)});
+                                                  not_a_switch(log.path)});
     if (!run.started) {
         outcome.messages.push_back({"Shelled process general error : " + utf8_to_cp1252(outcome.command_line), "Olta",
                                     message_icon::information});
@@ -143,10 +162,14 @@ build_outcome build_locked(const session& s, const std::string& filename, build_
     }
     outcome.started = true;
     try {
-        const std::string text = read_whole_file(log);
+        // The assembler wrote its log whole, as a new file in the place of
+        // the one this save locked: the lock goes to the new one.
+        if (std::optional<held_file_lock> again = held_file_lock::try_take(log.path))
+            log.lock = std::move(*again);
+        const std::string text = read_whole_file(log.path);
         if (text.empty())  // the run wrote no log: what the assembler said instead
             throw failure(file_not_found, "The assembler wrote no log." + error_output_lines(run.error_output));
-        remove_file(log);
+        remove_file(log.path);
         remove_file_quietly(s.source_path());
         std::error_code ec;
         const bool bgl_written = fs::is_regular_file(outcome.bgl_path, ec);

@@ -1,13 +1,18 @@
 #include "checks/project_checks.h"
 #include "cli/cli_commands.h"
 #include "formats/project_file.h"
+#include "platform/file_lock.h"
 #include "support/example_table.h"
 #include "support/run_program.h"
+#include "support/stand_in_assembler.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -181,6 +186,66 @@ TEST(Cli, BuildsAtOnceEachHoldTheirOwnProject)
     EXPECT_EQ(left, (std::vector<std::string>{"AAAA.bgl", "BBBB.bgl"}));
     EXPECT_FALSE(std::filesystem::exists(p.folder / "temp.&&&"));
     EXPECT_FALSE(std::filesystem::exists(p.folder / "scaerror.log"));
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A build killed while its assembler runs, and an assembler killed while
+// it writes the BGL, leave their log and temporary file behind; the next
+// build removes them, but never the files of a run that still lives,
+// which holds their lock.
+TEST(Cli, TheNextBuildRemovesWhatKilledRunsLeft)
+{
+    program_folder p;
+    const std::filesystem::path scenery = p.folder / "scenery";
+    std::filesystem::create_directory(scenery);
+    const std::filesystem::path project = p.folder / "P1.ZEB";
+    example_project_at(project);
+    const std::vector<std::string> build = {"build", project.string(), "--scenery", scenery.string()};
+
+    // The stand-in starts to write a BGL of another name, as scasm does,
+    // then kills the build that runs it, and itself.
+    std::filesystem::rename(p.folder / "scasm", p.folder / "real-scasm");
+    test::put_stand_in_assembler(p.folder.path(), "printf half > \"$(dirname \"$2\")/.OTHER.bgl.zebtmp-k1LLed\"\n"
+                                           "kill -9 $PPID\nkill -9 $$\n");
+    const test::program_run killed = test::run_program(p.folder / "zebrune-cli", build);
+    ASSERT_EQ(killed.signal, SIGKILL);
+    const std::vector<std::string> after_kill = names_in(p.folder.path());
+    const auto logs = std::count_if(after_kill.begin(), after_kill.end(), [](const std::string& name) {
+        return name.starts_with("scaerror-") && name.ends_with(".log");
+    });
+    ASSERT_EQ(logs, 1) << "the killed build's log";
+    ASSERT_EQ(names_in(scenery), std::vector<std::string>{".OTHER.bgl.zebtmp-k1LLed"});
+
+    // Files of runs that live: locked by this process, which is not the build.
+    const std::filesystem::path live_log = p.folder / "scaerror-L1ve01.log";
+    const std::filesystem::path live_bgl = scenery / ".P1.bgl.zebtmp-L1ve02";
+    std::ofstream(live_log) << "running";
+    std::ofstream(live_bgl) << "being written";
+    std::optional<held_file_lock> log_lock = held_file_lock::try_take(live_log);
+    std::optional<held_file_lock> bgl_lock = held_file_lock::try_take(live_bgl);
+    ASSERT_TRUE(log_lock && bgl_lock);
+
+    std::filesystem::remove(p.folder / "scasm");
+    std::filesystem::rename(p.folder / "real-scasm", p.folder / "scasm");
+    const test::program_run next = test::run_program(p.folder / "zebrune-cli", build);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(names_in(p.folder.path()), (std::vector<std::string>{"P1.ZEB", "scaerror-L1ve01.log", "scasm", "scenery", "zebrune-cli"}));
+    EXPECT_EQ(names_in(scenery), (std::vector<std::string>{".P1.bgl.zebtmp-L1ve02", "P1.bgl"}));
+
+    // Once their runs end, they are leftovers too.
+    log_lock.reset();
+    bgl_lock.reset();
+    ASSERT_EQ(test::run_program(p.folder / "zebrune-cli", build).status, 0);
+    EXPECT_EQ(names_in(p.folder.path()), (std::vector<std::string>{"P1.ZEB", "scasm", "scenery", "zebrune-cli"}));
+    EXPECT_EQ(names_in(scenery), std::vector<std::string>{"P1.bgl"});
 }
 
 TEST(Cli, NonAsciiFolderAndProjectNameBuild)

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -63,14 +65,20 @@ void plant_link(const fs::path& target, const fs::path& link)
     ASSERT_EQ(::lchown(link.c_str(), other_user, other_user), 0);
 }
 
+// A folder that every user may write, as /tmp is.
+fs::path shared_folder(const fs::path& path)
+{
+    fs::create_directory(path);
+    fs::permissions(path, fs::perms::all | fs::perms::sticky_bit);
+    return path;
+}
+
 TEST(UntrustedInput, LinksOfAnotherUserAreNotFollowed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "making a link of another user needs root";
     programs p;
-    const fs::path shared = p.folder / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path shared = shared_folder(p.folder / "shared");
     const fs::path victim = p.folder.write("victim", "precious");
     const std::string refusal = "is a link of another user, uid 4242";
 
@@ -115,6 +123,93 @@ TEST(UntrustedInput, LinksOfAnotherUserAreNotFollowed)
     fs::create_symlink(victim, shared / "OWN.bgl");
     write_whole_file(shared / "OWN.bgl", "new");
     EXPECT_EQ(test::file_bytes(victim), "new");
+}
+
+// Every file zebrune-cli writes, into a folder FOLDER.
+struct output_case {
+    const char* what;
+    std::function<std::vector<std::string>(const fs::path& project, const fs::path& folder)> args;
+    const char* written;  // the file's name in FOLDER
+};
+
+std::vector<output_case> output_cases()
+{
+    const std::string bgl = test::fixture("support/golden/example.bgl").string();
+    const std::string data = (fs::path(ZEB_FIXTURES).parent_path() / "docs" / "sample-data").string();
+    return {
+        {"export -o", [](const fs::path& project, const fs::path& folder) {
+             return std::vector<std::string>{"export", project.string(), "--format", "kml", "-o", (folder / "x.kml").string()};
+         }, "x.kml"},
+        {"build's BGL", [](const fs::path& project, const fs::path& folder) {
+             return std::vector<std::string>{"build", project.string(), "--scenery", folder.string()};
+         }, "P1.bgl"},
+        {"from-bgl's project", [bgl](const fs::path&, const fs::path& folder) {
+             return std::vector<std::string>{"from-bgl", bgl, (folder / "N.ZEB").string()};
+         }, "N.ZEB"},
+        {"import's project", [data](const fs::path&, const fs::path& folder) {
+             return std::vector<std::string>{"import", (folder / "I.ZEB").string(), "--data", data, "ZZSL"};
+         }, "I.ZEB"},
+    };
+}
+
+// A folder link planted in a shared folder steers none of the files that
+// zebrune-cli writes, however the path reaches it; a link of the user's
+// own on the way is followed.
+TEST(UntrustedInput, AFolderLinkOfAnotherUserIsNotWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link of another user needs root";
+    programs p;
+    const fs::path shared = shared_folder(p.folder / "shared");
+    const fs::path elsewhere = p.folder / "elsewhere";
+    fs::create_directory(elsewhere);
+    plant_link(elsewhere, shared / "DIR");
+    fs::create_directory_symlink(shared / "DIR", p.folder / "mine");  // ours, to the planted one
+    fs::create_directory_symlink(elsewhere, p.folder / "own");
+    const fs::path project = example_project(p.folder / "P1.ZEB");
+
+    for (const output_case& c : output_cases()) {
+        for (const fs::path& folder : {shared / "DIR", p.folder / "mine", p.folder / "own" / ".." / "shared" / "DIR"}) {
+            const test::program_run run = p.run_cli(c.args(project, folder));
+            EXPECT_EQ(run.status, 1) << c.what << " into " << folder;
+            EXPECT_NE(run.err.find((shared / "DIR").string() + " is a link of another user, uid 4242"), std::string::npos)
+                << c.what << " into " << folder << ": " << run.err;
+            EXPECT_TRUE(fs::is_empty(elsewhere)) << c.what << " into " << folder;
+        }
+        const test::program_run own = p.run_cli(c.args(project, p.folder / "own"));
+        EXPECT_EQ(own.status, 0) << c.what << ": " << own.err;
+        EXPECT_TRUE(fs::is_regular_file(elsewhere / c.written)) << c.what;
+        fs::remove(elsewhere / c.written);
+    }
+    EXPECT_TRUE(fs::is_symlink(shared / "DIR"));
+}
+
+// A file that another user planted open to all, replaced by root, becomes
+// root's with the bits of a new file.
+TEST(UntrustedInput, APlantedFileLeavesNoModeToItsReplacement)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a file of another user needs root";
+    programs p;
+    const fs::path shared = shared_folder(p.folder / "shared");
+    const fs::path project = example_project(p.folder / "P1.ZEB");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const output_case& c : output_cases()) {
+        if (std::string_view(c.what) == "from-bgl's project" || std::string_view(c.what) == "import's project")
+            continue;  // these write new projects only, or read the one there first
+        const fs::path planted = shared / c.written;
+        std::ofstream(planted) << "planted";
+        ASSERT_EQ(::chown(planted.c_str(), other_user, other_user), 0);
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+        const test::program_run run = p.run_cli(c.args(project, shared));
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        struct stat info {};
+        ASSERT_EQ(::stat(planted.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask) << c.what;
+        EXPECT_EQ(info.st_uid, 0u) << c.what;
+        EXPECT_NE(test::file_bytes(planted), "planted") << c.what;
+    }
 }
 
 TEST(UntrustedInput, AnAssemblerRunByHandNeverMakesABuildSayBuilt)

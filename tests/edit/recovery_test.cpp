@@ -72,11 +72,7 @@ TEST(Recovery, TheWorkOfARunThatDiedIsFoundAndThatOfALiveOneIsNot)
     EXPECT_TRUE(fs::exists(live.path()));
     live.drop();
     EXPECT_FALSE(fs::exists(live.path()));
-    // Nothing of either run is left but this run's lock.
-    int left = 0;
-    for (const auto& entry : fs::directory_iterator(folder.path()))
-        left += entry.path().filename().string().starts_with("recovery-") ? 1 : 0;
-    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(fs::is_empty(folder.path()));  // nothing of either run is left
 }
 
 TEST(Recovery, AFileNamedAfterThisRunsProcessIdIsStillOffered)

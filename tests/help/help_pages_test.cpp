@@ -1,3 +1,4 @@
+#include "platform/file_io.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,18 @@ TEST(HelpPages, TheIndexReachesEveryPage)
             EXPECT_NE(index.find("href=\"" + name + "\""), std::string::npos) << name;
         }
     }
+}
+
+// What a crash may leave is named where users look for it, by the names
+// the programs give those files, with what becomes of it.
+TEST(HelpPages, TroubleshootingNamesWhatACrashLeaves)
+{
+    const std::string page = pages().at("troubleshooting.htm");
+    const std::string crash = page.substr(page.find("id=\"crash\""));
+    for (const std::string& named : {std::string("scaerror-XXXXXX.log"), std::string("temp.&amp;&amp;&amp;"),
+                                    ".NAME.bgl" + std::string(temporary_marker) + "XXXXXX",
+                                    ".NAME.ZEB" + std::string(temporary_marker) + "XXXXXX", std::string("next save")})
+        EXPECT_NE(crash.find(named), std::string::npos) << named;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "base/failure.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -134,15 +136,49 @@ TEST(FileIo, ALinkKeepsItsPlaceAndItsFileIsReplaced)
     EXPECT_EQ(names_in(folder / "real"), std::vector<std::string>{"A.ZEB"});
 }
 
-TEST(FileIo, ReplacedFileKeepsItsPermissionBits)
+// The user's own folder links are followed as the system follows them: a
+// ".." after a link leads to the parent of the folder it points to.
+TEST(FileIo, OwnFolderLinksOnTheWayAreFollowed)
 {
     test::temp_folder folder;
-    const fs::path path = folder.write("A.ZEB", "old");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    write_whole_file(path, "new");
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_directories(folder / "deep" / "real");
+    fs::create_directory(folder / "side");
+    fs::create_directory_symlink(folder / "deep" / "real", folder / "to-real");
+    fs::create_directory_symlink("deep/real", folder / "relative");
+    write_whole_file(folder / "to-real" / "A.ZEB", "a");
+    write_whole_file(folder / "relative" / ".." / ".." / "side" / "B.ZEB", "b");
+    fs::create_symlink("../to-real/A.ZEB", folder / "side" / "C.ZEB");  // a file link through a folder link
+    write_whole_file(folder / "side" / "C.ZEB", "c");
+    EXPECT_EQ(names_in(folder / "deep" / "real"), std::vector<std::string>{"A.ZEB"});
+    EXPECT_EQ(test::file_bytes(folder / "deep" / "real" / "A.ZEB"), "c");
+    EXPECT_EQ(test::file_bytes(folder / "side" / "B.ZEB"), "b");
+    EXPECT_TRUE(fs::is_symlink(folder / "side" / "C.ZEB"));
+}
+
+// The bits that any new file gets: 0666 less the umask.
+fs::perms new_file_bits()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<fs::perms>(0666 & ~mask);
+}
+
+TEST(FileIo, ANewFileHasTheBitsOfAnyNewFileAndTheUsersOwnKeepsItsBits)
+{
+    test::temp_folder folder;
     write_whole_file(folder / "B.ZEB", "fresh");
-    EXPECT_NE(fs::status(folder / "B.ZEB").permissions() & fs::perms::owner_read, fs::perms::none);
+    EXPECT_EQ(fs::status(folder / "B.ZEB").permissions(), new_file_bits());
+    // A file the user closed to others, or opened to all, stays so; a file
+    // another user planted gets the bits of a new one (a test run as root).
+    for (const fs::perms own : {fs::perms::owner_read | fs::perms::owner_write,
+                                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                    | fs::perms::group_write | fs::perms::others_read | fs::perms::others_write}) {
+        const fs::path path = folder.write("A.ZEB", "old");
+        fs::permissions(path, own);
+        write_whole_file(path, "new");
+        EXPECT_EQ(fs::status(path).permissions(), own) << static_cast<int>(own);
+        EXPECT_EQ(test::file_bytes(path), "new");
+    }
 }
 
 TEST(FileIo, TargetsThatAreNoRegularFileAreRefused)
@@ -169,17 +205,84 @@ TEST(FileIo, LeftoversOfAKilledWriteGoButNotAWriteInProgress)
 {
     test::temp_folder folder;
     const fs::path old_leftover = folder.write(".A.ZEB.zebtmp-abc123", "half");
-    const fs::path fresh = folder.write(".A.ZEB.zebtmp-def456", "being written");
+    const fs::path fresh_leftover = folder.write(".A.ZEB.zebtmp-xyz789", "half, just now");
+    const fs::path in_progress = folder.write(".A.ZEB.zebtmp-def456", "being written");
     const fs::path other = folder.write(".B.ZEB.zebtmp-abc123", "another target's");
     const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
     fs::last_write_time(old_leftover, long_ago);
+    fs::last_write_time(in_progress, long_ago);
     fs::last_write_time(other, long_ago);
+    // A write under way holds its file's lock, however old the file is; a
+    // killed one holds none, however young.
+    const std::optional<held_file_lock> writer = held_file_lock::try_take(in_progress);
+    ASSERT_TRUE(writer);
     write_whole_file(folder / "A.ZEB", "new");
     EXPECT_FALSE(fs::exists(old_leftover));
-    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_FALSE(fs::exists(fresh_leftover));
+    EXPECT_TRUE(fs::exists(in_progress));
     EXPECT_TRUE(fs::exists(other));
-    EXPECT_TRUE(is_temporary_of(fresh, folder / "A.ZEB"));
+    EXPECT_TRUE(is_temporary_of(in_progress, folder / "A.ZEB"));
     EXPECT_FALSE(is_temporary_of(other, folder / "A.ZEB"));
+}
+
+// A file rewritten whole is a new file each time: the lock that the write
+// hands back holds the new one, and the old one's goes with it.
+TEST(FileIo, AFileWrittenWholeAndHeldStaysLockedAcrossRewrites)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / "recovery-1.ZEB";
+    held_file_lock first = write_whole_file_held(path, "one");
+    EXPECT_TRUE(file_is_locked(path));
+    held_file_lock second = write_whole_file_held(path, "two");
+    first.release();
+    EXPECT_TRUE(file_is_locked(path));
+    EXPECT_EQ(test::file_bytes(path), "two");
+    second.release();
+    EXPECT_FALSE(file_is_locked(path));
+    write_whole_file(path, "three");
+    EXPECT_FALSE(file_is_locked(path));
+}
+
+TEST(FileIo, NamesOfTemporaryAndPrivateFiles)
+{
+    struct name_case {
+        const char* name;
+        bool temporary;
+        bool log;
+    };
+    for (const name_case c : {name_case{".P1.bgl.zebtmp-aB3xY9", true, false},
+                              {".temp.&&&.zebtmp-000000", true, false},
+                              {".a.zebtmp-b.zebtmp-abcdef", true, false},
+                              {"P1.bgl.zebtmp-aB3xY9", false, false},
+                              {".P1.bgl.zebtmp-aB3xY", false, false},
+                              {".P1.bgl.zebtmp-aB3xY9z", false, false},
+                              {".P1.bgl.zebtmp-aB3-Y9", false, false},
+                              {"..zebtmp-abcdef", false, false},
+                              {"P1.bgl", false, false},
+                              {"scaerror-Q1w2E3.log", false, true},
+                              {"scaerror.log", false, false},
+                              {"scaerror-Q1w2E.log", false, false},
+                              {"scaerror-Q1w2E3.log.old", false, false},
+                              {"scaerror-Q1w2/3.log", false, false}}) {
+        EXPECT_EQ(is_temporary_file(fs::path("/w") / c.name), c.temporary) << c.name;
+        EXPECT_EQ(is_private_file_named(fs::path("/w") / c.name, "scaerror-", ".log"), c.log) << c.name;
+    }
+}
+
+TEST(FileIo, APrivateFileIsHeldByItsRunAndIsALeftoverAfterIt)
+{
+    test::temp_folder folder;
+    auto logs = [](const fs::path& p) { return is_private_file_named(p, "scaerror-", ".log"); };
+    private_file live = create_private_file(folder.path(), "scaerror-", ".log");
+    EXPECT_TRUE(logs(live.path));
+    EXPECT_EQ(fs::status(live.path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    private_file ended = create_private_file(folder.path(), "scaerror-", ".log");
+    ended.lock.release();
+    const fs::path unrelated = folder.write("scaerror.log", "a hand run's");
+    remove_dead_leftovers(folder.path(), logs);
+    EXPECT_TRUE(fs::exists(live.path));
+    EXPECT_FALSE(fs::exists(ended.path));
+    EXPECT_TRUE(fs::exists(unrelated));
 }
 
 TEST(FileIo, ReadOnlyFileIsNotReplaced)

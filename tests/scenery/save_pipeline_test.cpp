@@ -1,5 +1,6 @@
 #include "base/failure.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "scenery/save_pipeline.h"
 #include "support/example_table.h"
 #include "support/stand_in_assembler.h"
@@ -113,6 +114,41 @@ TEST(SavePipeline, LinksPlantedAtTheFixedNamesAreNotWrittenThrough)
     EXPECT_EQ(test::file_bytes(victim), "precious");
     EXPECT_TRUE(fs::is_symlink(f.program / "scaerror.log"));  // a save no longer uses that name
     EXPECT_FALSE(fs::exists(fs::symlink_status(f.program / "temp.&&&")));
+}
+
+// The save of the window sweeps what killed runs left in the work folder
+// and the scenery folder: only the program's own names, only files that no
+// live run locks.
+TEST(SavePipeline, ASaveRemovesTheFilesOfKilledRunsOnly)
+{
+    save_fixture f(test::log_writer("Compilation status: OK"));
+    struct planted {
+        fs::path path;
+        bool locked;
+        bool stays;
+    };
+    const std::vector<planted> files = {
+        {f.program / "scaerror-aB3xY9.log", false, false},
+        {f.program / ".temp.&&&.zebtmp-Q1w2E3", false, false},
+        {f.scenery / ".OLD.bgl.zebtmp-000000", false, false},
+        {f.scenery / ".MYAPT.bgl.zebtmp-Zz9Zz9", false, false},
+        {f.program / "scaerror-L1ve01.log", true, true},
+        {f.scenery / ".MYAPT.bgl.zebtmp-L1ve02", true, true},
+        {f.program / "scaerror.log", false, true},            // a hand run's
+        {f.scenery / "notes.zebtmp-abcdef", false, true},     // not a name of ours
+        {f.root / ".MYAPT.ZEB.zebtmp-abcdef", false, false},  // the project's own leftover
+        {f.root / ".OTHER.ZEB.zebtmp-abcdef", false, true},   // the project folder is the user's
+    };
+    std::vector<held_file_lock> locks;
+    for (const planted& p : files) {
+        f.root.write(fs::relative(p.path, f.root.path()).string(), "left");
+        if (p.locked)
+            locks.push_back(held_file_lock::try_take(p.path).value());
+    }
+    const build_outcome outcome = save_file(f.s, "MYAPT.ZEB", f.root / "MYAPT.ZEB");
+    EXPECT_TRUE(outcome.compiled);
+    for (const planted& p : files)
+        EXPECT_EQ(fs::exists(p.path), p.stays) << p.path;
 }
 
 TEST(SavePipeline, WarningListOfAirportsWithoutRunways)

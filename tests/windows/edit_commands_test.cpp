@@ -336,14 +336,14 @@ TEST(EditCommands, UnsavedWorkIsKeptForRecoveryUntilItIsSaved)
     EXPECT_TRUE(kept.airport(1).used());
     EXPECT_FALSE(kept.airport(2).used());
     press(f, QKeySequence(Qt::CTRL | Qt::Key_Z));  // back to what was loaded
-    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_TRUE(recovery_files(f.folder.path()).empty());
 
     // Unsaved work dropped by New is no longer to recover.
     press(f, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    ASSERT_TRUE(fs::exists(mine));
+    ASSERT_EQ(recovery_files(f.folder.path()).size(), 1U);
     f.tk.expect_box("Work has not been saved\r\nDo you want to continue?", box_answer::yes);
     f.trigger("&New file");
-    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_TRUE(recovery_files(f.folder.path()).empty());
 }
 
 QString spoken_name(QWidget* widget)

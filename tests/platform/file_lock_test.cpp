@@ -1,0 +1,122 @@
+#include "base/failure.h"
+#include "platform/file_lock.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zeb {
+namespace {
+
+TEST(FileLock, ALockHeldElsewhereIsSeenAndKeepsItsFile)
+{
+    test::temp_folder folder;
+    const fs::path path = folder.write("scaerror-abc123.log", "x");
+    EXPECT_FALSE(file_is_locked(path));
+    {
+        std::optional<held_file_lock> held = held_file_lock::try_take(path);
+        ASSERT_TRUE(held && held->holds());
+        // Another descriptor, even of this process, neither gets the lock
+        // nor removes the file.
+        EXPECT_TRUE(file_is_locked(path));
+        EXPECT_FALSE(held_file_lock::try_take(path));
+        EXPECT_FALSE(remove_unless_locked(path));
+        EXPECT_TRUE(fs::exists(path));
+    }
+    // Given back at the end of its holder: the file is a leftover.
+    EXPECT_FALSE(file_is_locked(path));
+    EXPECT_TRUE(remove_unless_locked(path));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(remove_unless_locked(path));
+    EXPECT_FALSE(file_is_locked(path));
+}
+
+TEST(FileLock, ALockDiesWithItsProcess)
+{
+    test::temp_folder folder;
+    const fs::path path = folder.write("held", "x");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::optional<held_file_lock> held = held_file_lock::try_take(path);
+        char c = held ? '1' : '0';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);  // holds the lock until told to die
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    EXPECT_TRUE(file_is_locked(path));
+    EXPECT_FALSE(remove_unless_locked(path));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(file_is_locked(path));
+    EXPECT_TRUE(remove_unless_locked(path));
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+}
+
+// A file just made, which a sweep opened and removed before its maker
+// could lock it, is seen to be gone; one no sweep touched is kept.
+TEST(FileLock, ANewFileIsLockedOnlyWhenNoSweepTookIt)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / ".A.ZEB.zebtmp-abc123";
+    const int taken = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(taken, 0);
+    {
+        const std::optional<held_file_lock> sweep = held_file_lock::try_take(path);
+        ASSERT_TRUE(sweep);
+        fs::remove(path);
+    }
+    EXPECT_FALSE(lock_created_file(taken, path));
+    ::close(taken);
+
+    const int kept = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(kept, 0);
+    EXPECT_TRUE(lock_created_file(kept, path));
+    EXPECT_TRUE(file_is_locked(path));
+    EXPECT_FALSE(remove_unless_locked(path));
+    ::close(kept);
+}
+
+TEST(FileLock, OnlyRegularFilesAreLockedOrRemoved)
+{
+    test::temp_folder folder;
+    const fs::path real = folder.write("real", "x");
+    fs::create_symlink(real, folder / "link");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_directory(folder / "dir");
+    for (const char* name : {"link", "fifo", "dir"}) {
+        EXPECT_THROW(held_file_lock::try_take(folder / name), failure) << name;
+        EXPECT_FALSE(remove_unless_locked(folder / name)) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "link"));
+    EXPECT_TRUE(fs::exists(real));
+    EXPECT_THROW(held_file_lock::try_take(folder / "missing"), failure);
+}
+
+TEST(FileLock, AFileOfAnotherUserIsNotRemoved)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    test::temp_folder folder;
+    const fs::path path = folder.write(".P1.bgl.zebtmp-abc123", "x");
+    ASSERT_EQ(::chown(path.c_str(), 4242, 4242), 0);
+    EXPECT_FALSE(remove_unless_locked(path));
+    EXPECT_TRUE(fs::exists(path));
+}
+
+}  // namespace
+}  // namespace zeb
