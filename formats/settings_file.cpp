@@ -58,9 +58,12 @@ startup_settings read_settings_at_startup(const fs::path& settings_folder)
     const fs::path path = settings_folder / settings_file_name;
     std::error_code ec;
     if (!fs::exists(path, ec) && !ec) {
+        // The run goes on with what the new file holds, so that the setup
+        // dialog shows it and its Save defaults keeps it.
         try {
             write_settings_file(path, default_settings());
             result.created = true;
+            result.values = default_settings();
         } catch (const failure& f) {
             result.error = f;
         }

@@ -38,8 +38,8 @@ settings default_settings();
 void write_settings_file(const std::filesystem::path& path, const settings& values);
 
 // What start-up does with the settings file of the settings folder: reads
-// it, or creates it with the defaults when it is missing (the settings then
-// stay empty for this run). `error` holds a failure to report.
+// it, or creates it with the defaults when it is missing (the run then goes
+// on with the defaults). `error` holds a failure to report.
 struct startup_settings {
     settings values;
     bool created = false;

@@ -33,13 +33,13 @@ TEST(SettingsFile, WritesThreeLines)
     EXPECT_EQ(test::file_bytes(folder / "zeb.ini"), "0/fs\r\n1 \r\n2\r\n");
 }
 
-TEST(SettingsFile, FirstStartCreatesDefaultsButKeepsSettingsEmpty)
+TEST(SettingsFile, FirstStartCreatesDefaultsAndGoesOnWithThem)
 {
     test::temp_folder folder;
     const startup_settings first = read_settings_at_startup(folder.path());
     EXPECT_TRUE(first.created);
     EXPECT_FALSE(first.error);
-    EXPECT_EQ(first.values, settings{});
+    EXPECT_EQ(first.values, (settings{" ", " ", "Scenery made by me"}));
     EXPECT_EQ(test::file_bytes(folder / "zeb.ini"), "0 \r\n1 \r\n2Scenery made by me\r\n");
 
     const startup_settings second = read_settings_at_startup(folder.path());

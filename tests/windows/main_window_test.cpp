@@ -30,7 +30,7 @@ TEST(MainWindow, FirstStartCreatesTheSettingsFileAndAnEmptyList)
     f.folder.write("temp.&&&", "stale");
     f.start();
     EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"), "0 \r\n1 \r\n2Scenery made by me\r\n");
-    EXPECT_EQ(f.s.settings, settings{});
+    EXPECT_EQ(f.s.settings, (settings{" ", " ", "Scenery made by me"}));  // what the new file holds
     EXPECT_FALSE(fs::exists(f.folder / "temp.&&&"));
     EXPECT_EQ(f.window->windowTitle(), QString("Untitled[*] \u2013 Zebrune v1.0"));
     EXPECT_FALSE(f.window->isWindowModified());

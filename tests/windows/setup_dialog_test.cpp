@@ -236,6 +236,17 @@ TEST(SetupDialog, SaveDefaultsWithEmptyCredits)
     EXPECT_FALSE(f.s.dirty);
 }
 
+TEST(SetupDialog, AtFirstStartItShowsWhatTheNewSettingsFileHoldsAndSaveDefaultsKeepsIt)
+{
+    window_fixture f;
+    f.start();  // no zeb.ini: this start writes it
+    open_setup(f, [&](QDialog& d) {
+        EXPECT_EQ(in<QLineEdit>(d, "Text1")->text(), "Scenery made by me");
+        click_in(d, "Command3D1");
+    });
+    EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"), "0 \r\n1 \r\n2Scenery made by me\r\n");
+}
+
 TEST(SetupDialog, EnterInTheCreditsBoxInsertsNothing)
 {
     window_fixture f;
