@@ -88,12 +88,17 @@ void open_help(main_window& owner)
     }
     const QString index = QString::fromStdString(folders.help_index().string());
     const std::optional<QStringList> browser = html_browser_command(index);
+    // Where the pages are, to open by hand: text that can be selected and copied.
+    const QString where = "The help pages are in " + QString::fromStdString(folders.help_index().parent_path().string())
+        + "; open " + index + " in a web browser.";
     if (browser) {
         if (!owner.kit().start_program(browser->front(), browser->mid(1)))
-            owner.kit().tell(&owner, "Web Page not Opened", "Loading help Failed", message_icon::exclamation);
+            owner.kit().message_box(&owner, {"Web Page not Opened", "Loading help Failed", box_buttons::ok,
+                                             message_icon::exclamation, false, where});
     } else {
-        owner.kit().tell(&owner, "Could not find associated Browser",
-                         "Browser Not Found, help is available in HTML format only", message_icon::exclamation);
+        owner.kit().message_box(&owner, {"Could not find associated Browser",
+                                         "Browser Not Found, help is available in HTML format only", box_buttons::ok,
+                                         message_icon::exclamation, false, where});
     }
     remove_file_quietly(probe);
 }

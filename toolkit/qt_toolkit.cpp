@@ -55,6 +55,8 @@ box_answer qt_toolkit::message_box(QWidget* owner, const message_request& reques
     text.replace("\r\n", "\n");
     QMessageBox box(qt_icon(request.icon), request.caption, text, QMessageBox::NoButton, owner);
     box.setInformativeText(request.details);
+    // Paths and names in a message can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPushButton* later = nullptr;
     if (request.buttons != box_buttons::ok) {
         box.setStandardButtons(request.buttons == box_buttons::yes_no_save

@@ -111,6 +111,9 @@ TEST(HelpLauncher, NoBrowserRegistered)
     f.trigger("&Help");
     EXPECT_EQ(f.tk.boxes.back().caption, "Browser Not Found, help is available in HTML format only");
     EXPECT_EQ(f.tk.boxes.back().icon, message_icon::exclamation);
+    // Where the pages are, to open them by hand.
+    const QString help = QString::fromStdString((f.folder / "help").string());
+    EXPECT_EQ(f.tk.boxes.back().details, "The help pages are in " + help + "; open " + help + "/zebindex.htm in a web browser.");
     EXPECT_TRUE(f.tk.started.empty());
     EXPECT_FALSE(fs::exists(f.folder / "temphtm.HTM"));
 }
