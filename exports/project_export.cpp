@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "checks/project_checks.h"
 #include "geo/geodesy.h"
+#include "model/elevation_unit.h"
 
 #include <cstdio>
 #include <utility>
@@ -56,7 +57,7 @@ std::string csv_field(const std::string& utf8_text)
 
 const char* unit_of(const fixed_text<1>& unit)
 {
-    return unit.str() == elevation_units::metres ? "m" : "ft";
+    return unit_symbol(unit);
 }
 
 std::string side_of(const runway_entry& r)
