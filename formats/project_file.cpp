@@ -64,18 +64,22 @@ struct refused_value {
     throw refused_value{std::string(what) + " '" + std::string(shown) + "': " + rule};
 }
 
-// The stored texts pass the rules of the editors' fields, so that every
-// reader takes one position and one unit from them.
-void check_position(std::string_view stored, coordinate_axis axis)
+// A position or unit is stored by the fixed-width rule, and what is stored
+// must pass the rules of the editors' fields, so that every reader takes
+// one position and one unit from it.
+template <std::size_t N>
+void put_position(fixed_text<N>& field, std::string_view value, coordinate_axis axis)
 {
-    if (const std::optional<std::string> problem = coordinate_text_problem(stored, axis))
-        refuse(axis == coordinate_axis::latitude ? "the latitude" : "the longitude", stored, *problem);
+    field = value;
+    if (const std::optional<std::string> problem = coordinate_text_problem(field, axis))
+        refuse(axis == coordinate_axis::latitude ? "the latitude" : "the longitude", field, *problem);
 }
 
-void check_unit(std::string_view stored)
+void put_unit(fixed_text<1>& field, std::string_view value)
 {
-    if (!is_elevation_unit(stored))
-        refuse("the elevation unit", stored, "Unit must be 0 (metres) or 1 (feet)");
+    field = value;
+    if (!is_elevation_unit(field))
+        refuse("the elevation unit", field, "Unit must be 0 (metres) or 1 (feet)");
 }
 
 void read_airport_line(airport_table& table, std::string_view line)
@@ -93,18 +97,9 @@ void read_airport_line(airport_table& table, std::string_view line)
     case '3': a.city = value; break;
     case '4': a.elevation = to_int16_strict(value); break;
     case '5': a.state = value; break;
-    case '6':
-        a.latitude = value;
-        check_position(a.latitude, coordinate_axis::latitude);
-        break;
-    case '7':
-        a.longitude = value;
-        check_position(a.longitude, coordinate_axis::longitude);
-        break;
-    case '8':
-        a.elev_unit = value;
-        check_unit(a.elev_unit);
-        break;
+    case '6': put_position(a.latitude, value, coordinate_axis::latitude); break;
+    case '7': put_position(a.longitude, value, coordinate_axis::longitude); break;
+    case '8': put_unit(a.elev_unit, value); break;
     case '9': a.icao_id = value; break;
     case 'A': a.atis = value; break;
     default: break;
@@ -118,22 +113,13 @@ void read_runway_line(airport_table& table, std::string_view line)
     const std::string_view value = rest_from(line, 6);
     runway_entry& r = table.airport(slot).runway(runway);
     switch (line[1]) {
-    case '1':
-        r.latitude = value;
-        check_position(r.latitude, coordinate_axis::latitude);
-        break;
-    case '2':
-        r.longitude = value;
-        check_position(r.longitude, coordinate_axis::longitude);
-        break;
+    case '1': put_position(r.latitude, value, coordinate_axis::latitude); break;
+    case '2': put_position(r.longitude, value, coordinate_axis::longitude); break;
     case '3': r.elevation = round_even_to_int16(text_value(value)); break;
     case '4': r.heading = text_value(value); break;
     case '5': r.runway_number = round_even_to_int16(text_value(value)); break;
     case '6': r.in_use = value; break;
-    case '7':
-        r.elev_unit = value;
-        check_unit(r.elev_unit);
-        break;
+    case '7': put_unit(r.elev_unit, value); break;
     case '8': r.runway_type = value; break;
     default: break;
     }
