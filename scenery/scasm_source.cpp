@@ -57,18 +57,33 @@ namespace {
 // the seconds, ".", the ten-thousandths, a blank: the parts of the text as
 // every reader of it takes them, so that the assembler places the position
 // where the area, the geodesy and the coordinate frame do.
+// zero_padded appended; the whole numbers of a position without a temporary text.
+void append_zero_padded(std::string& out, double value, int digits)
+{
+    if (!(value >= 0 && value < 1e9)) {
+        out += zero_padded(value, digits);
+        return;
+    }
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(round_to(value, 0)));
+    const auto length = static_cast<int>(result.ptr - buffer);
+    if (length < digits)
+        out.append(static_cast<std::size_t>(digits - length), '0');
+    out.append(buffer, result.ptr);
+}
+
 void append_colon_form(std::string& out, std::string_view text, coordinate_axis axis)
 {
     const coordinate_text c = read_coordinate_text(text, axis);
     out += ' ';
     out += c.letter;
-    out += zero_padded(c.degree_value, axis == coordinate_axis::latitude ? 2 : 3);
+    append_zero_padded(out, c.degree_value, axis == coordinate_axis::latitude ? 2 : 3);
     out += ':';
-    out += zero_padded(c.minute_value, 2);
+    append_zero_padded(out, c.minute_value, 2);
     out += ':';
-    out += zero_padded(c.second_value, 2);
+    append_zero_padded(out, c.second_value, 2);
     out += '.';
-    out += zero_padded(c.decim_value, 4);
+    append_zero_padded(out, c.decim_value, 4);
     out += ' ';
 }
 
