@@ -1,5 +1,7 @@
 #include "checks/plan_geometry.h"
 
+#include "model/elevation_unit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,7 +62,6 @@ plan_geometry make_plan_geometry(const airport_entry& airport, const std::vector
 
 std::string scale_bar_text(double metres)
 {
-    constexpr double metres_per_foot = 0.3048;
     if (metres >= 10000)
         return std::to_string(std::lround(metres / 1000)) + " km";
     return std::to_string(std::lround(metres)) + " m  " + std::to_string(std::lround(metres / metres_per_foot)) + " ft";

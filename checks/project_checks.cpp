@@ -3,6 +3,7 @@
 #include "base/field_rules.h"
 #include "geo/geodesy.h"
 #include "geo/magnetic_model.h"
+#include "model/elevation_unit.h"
 #include "platform/clock.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -18,8 +19,6 @@
 
 namespace zeb {
 namespace {
-
-constexpr double metres_per_foot = 0.3048;
 
 std::string fixed(double value, int places)
 {
@@ -37,11 +36,6 @@ std::string distance_limit(double metres)
 std::string slot_text(char letter, int slot)
 {
     return std::string(1, letter) + zero_padded(slot, 2);
-}
-
-double metres_of(std::int16_t elevation, const fixed_text<1>& unit)
-{
-    return unit.str() == elevation_units::metres ? elevation : elevation * metres_per_foot;
 }
 
 bool at_zero(const geo_position& p)
@@ -314,7 +308,7 @@ private:
                 break;
             }
         }
-        const double step = std::fabs(metres_of(rw.elevation, rw.elev_unit) - metres_of(ap.elevation, ap.elev_unit));
+        const double step = std::fabs(elevation_metres(rw.elevation, rw.elev_unit) - elevation_metres(ap.elevation, ap.elev_unit));
         if (step > elevation_step_metres)
             add(severity::warning, a, r, "elevation-step",
                 name + " lies " + fixed(step, 0) + " m above or below the airport, more than "

@@ -2,6 +2,7 @@
 
 #include "checks/plan_labels.h"
 #include "editors/magnetic_texts.h"
+#include "model/elevation_unit.h"
 #include "toolkit/toolkit.h"
 #include "base/numbers.h"
 
@@ -21,8 +22,6 @@
 
 namespace zeb {
 namespace {
-
-constexpr double metres_per_foot = 0.3048;
 
 QColor colour_of(std::optional<severity> worst)
 {
@@ -113,14 +112,14 @@ void plan_view::add_end(const plan_end& end, const runway_entry& rw)
     auto* dot = new QGraphicsEllipseItem(-4, -4, 8, 8, marker);
     dot->setBrush(colour);
     dot->setPen(QPen(Qt::white, 1));
-    const bool metres = rw.elev_unit.str() == elevation_units::metres;
-    const double feet = metres ? rw.elevation / metres_per_foot : rw.elevation;
+    const double feet = elevation_feet(rw.elevation, rw.elev_unit);
     const QString magnetic = rw.runway_type.str() == runway_types::helipad
         ? QString()
         : magnetic_heading_line(rw.latitude.str(), rw.longitude.str(), rw.heading, magnetic_year_);
-    // The elevation in feet beside metres only: feet need no second unit.
-    const QString elevation = metres ? QString("%1 m (%2 ft)").arg(rw.elevation).arg(std::lround(feet))
-                                     : QString("%1 ft").arg(rw.elevation);
+    // The elevation in feet beside another unit only: feet need no second unit.
+    const QString unit = unit_symbol(rw.elev_unit.str());
+    const QString elevation = unit == "ft" ? QString("%1 ft").arg(rw.elevation)
+                                           : QString("%1 %2 (%3 ft)").arg(rw.elevation).arg(unit).arg(std::lround(feet));
     marker->setToolTip(QString("Runway %1\n%2 %3\nElevation %4\nHeading %5")
                            .arg(QString::fromStdString(runway_designator(rw)), from_cp1252(rw.latitude.str()),
                                 from_cp1252(rw.longitude.str()), elevation)

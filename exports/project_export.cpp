@@ -7,6 +7,7 @@
 #include "checks/project_checks.h"
 #include "exports/export_text.h"
 #include "geo/geodesy.h"
+#include "model/elevation_unit.h"
 
 #include <cstdio>
 #include <utility>
@@ -29,7 +30,7 @@ std::string utf8(const std::string& cp1252)
 
 const char* unit_of(const fixed_text<1>& unit)
 {
-    return unit.str() == elevation_units::metres ? "m" : "ft";
+    return unit_symbol(unit);
 }
 
 std::string side_of(const runway_entry& r)

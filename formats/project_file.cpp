@@ -4,6 +4,8 @@
 #include "platform/file_io.h"
 #include "base/lines.h"
 #include "base/numbers.h"
+#include "geo/position_text.h"
+#include "model/elevation_unit.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +51,37 @@ std::string_view rest_from(std::string_view line, std::size_t at)
     return at < line.size() ? line.substr(at) : std::string_view{};
 }
 
+// A value that no field of the editors could give, named with the rule it
+// breaks: "the latitude 'n46d21m10.0000': Hemisphere must be N or S".
+struct refused_value {
+    std::string said;
+};
+
+[[noreturn]] void refuse(const char* what, std::string_view stored, const std::string& rule)
+{
+    const std::size_t end = stored.find_last_not_of(' ');
+    const std::string_view shown = end == std::string_view::npos ? std::string_view{} : stored.substr(0, end + 1);
+    throw refused_value{std::string(what) + " '" + std::string(shown) + "': " + rule};
+}
+
+// A position or unit is stored by the fixed-width rule, and what is stored
+// must pass the rules of the editors' fields, so that every reader takes
+// one position and one unit from it.
+template <std::size_t N>
+void put_position(fixed_text<N>& field, std::string_view value, coordinate_axis axis)
+{
+    field = value;
+    if (const std::optional<std::string> problem = coordinate_text_problem(field, axis))
+        refuse(axis == coordinate_axis::latitude ? "the latitude" : "the longitude", field, *problem);
+}
+
+void put_unit(fixed_text<1>& field, std::string_view value)
+{
+    field = value;
+    if (!is_elevation_unit(field))
+        refuse("the elevation unit", field, "Unit must be 0 (metres) or 1 (feet)");
+}
+
 void read_airport_line(airport_table& table, std::string_view line)
 {
     const int slot = slot_number(line, 2, airport_slots);
@@ -64,9 +97,9 @@ void read_airport_line(airport_table& table, std::string_view line)
     case '3': a.city = value; break;
     case '4': a.elevation = to_int16_strict(value); break;
     case '5': a.state = value; break;
-    case '6': a.latitude = value; break;
-    case '7': a.longitude = value; break;
-    case '8': a.elev_unit = value; break;
+    case '6': put_position(a.latitude, value, coordinate_axis::latitude); break;
+    case '7': put_position(a.longitude, value, coordinate_axis::longitude); break;
+    case '8': put_unit(a.elev_unit, value); break;
     case '9': a.icao_id = value; break;
     case 'A': a.atis = value; break;
     default: break;
@@ -80,13 +113,13 @@ void read_runway_line(airport_table& table, std::string_view line)
     const std::string_view value = rest_from(line, 6);
     runway_entry& r = table.airport(slot).runway(runway);
     switch (line[1]) {
-    case '1': r.latitude = value; break;
-    case '2': r.longitude = value; break;
+    case '1': put_position(r.latitude, value, coordinate_axis::latitude); break;
+    case '2': put_position(r.longitude, value, coordinate_axis::longitude); break;
     case '3': r.elevation = round_even_to_int16(text_value(value)); break;
     case '4': r.heading = text_value(value); break;
     case '5': r.runway_number = round_even_to_int16(text_value(value)); break;
     case '6': r.in_use = value; break;
-    case '7': r.elev_unit = value; break;
+    case '7': put_unit(r.elev_unit, value); break;
     case '8': r.runway_type = value; break;
     default: break;
     }
@@ -175,6 +208,8 @@ void read_project_text(airport_table& table, std::string_view bytes, const std::
             const std::string text(line.substr(0, shown));
             throw failure(f.number(), name + " line " + std::to_string(line_number) + ": " + text
                                           + (line.size() > shown ? "..." : ""));
+        } catch (const refused_value& r) {
+            throw failure(type_mismatch, name + " line " + std::to_string(line_number) + ": " + r.said);
         }
     });
     if (!any_project_line)

@@ -21,9 +21,12 @@ void write_project_file(const airport_table& table, const std::filesystem::path&
 
 // Replaces the table by what project file bytes hold. All or nothing: a
 // failure at a bad line (its detail names `name`, the line number and the
-// line) leaves the table as it was; so do bytes in which no line is a
-// project line ("NAME is not a Zebrune project file", failure 13). A
-// UTF-8 byte order mark at the start is skipped. Throws zeb::failure.
+// line) leaves the table as it was; so does a position or elevation unit
+// that the editors' fields could not hold (failure 13, the detail naming
+// `name`, the line number, the value and the rule it breaks), and bytes in
+// which no line is a project line ("NAME is not a Zebrune project file",
+// failure 13). A UTF-8 byte order mark at the start is skipped. Throws
+// zeb::failure.
 void read_project_text(airport_table& table, std::string_view bytes, const std::string& name = "The file");
 
 // Replaces the table by a project file's content, all or nothing.

@@ -1,6 +1,7 @@
 #include "geo/coordinates.h"
 
 #include "base/numbers.h"
+#include "geo/position_text.h"
 
 #include <cmath>
 
@@ -21,6 +22,13 @@ std::string text_from_fields(const position_row& row, char first_letter, char se
     return text;
 }
 
+position_row row_of(std::string_view text, coordinate_axis axis)
+{
+    const coordinate_text c = read_coordinate_text(text, axis);
+    return {c.north_or_east ? 0 : 1, std::string(c.degrees), std::string(c.minutes), std::string(c.seconds),
+            std::string(c.decim)};
+}
+
 }  // namespace
 
 std::string latitude_from_fields(const position_row& row)
@@ -35,18 +43,7 @@ std::string longitude_from_fields(const position_row& row)
 
 position_rows fields_from_position(std::string_view latitude, std::string_view longitude)
 {
-    position_rows rows;
-    rows.latitude.hemisphere = !latitude.empty() && latitude.front() == 'N' ? 0 : 1;
-    rows.latitude.degrees = characters(latitude, 2, 3);
-    rows.latitude.minutes = characters(latitude, 5, 6);
-    rows.latitude.seconds = characters(latitude, 8, 9);
-    rows.latitude.decim = characters(latitude, 11, 14);
-    rows.longitude.hemisphere = !longitude.empty() && longitude.front() == 'E' ? 0 : 1;
-    rows.longitude.degrees = characters(longitude, 2, 4);
-    rows.longitude.minutes = characters(longitude, 6, 7);
-    rows.longitude.seconds = characters(longitude, 9, 10);
-    rows.longitude.decim = characters(longitude, 12, 15);
-    return rows;
+    return {row_of(latitude, coordinate_axis::latitude), row_of(longitude, coordinate_axis::longitude)};
 }
 
 std::string decimal_to_dms(double value, std::string_view axis)

@@ -1,6 +1,6 @@
 #include "geo/geodesy.h"
 
-#include "base/numbers.h"
+#include "geo/position_text.h"
 
 #include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Geodesic.hpp>
@@ -8,31 +8,15 @@
 #include <cmath>
 
 namespace zeb {
-namespace {
-
-// Degrees, minutes, seconds and ten-thousandths at fixed places.
-double degrees_at(std::string_view text, std::size_t degree_digits)
-{
-    const std::size_t d = degree_digits;
-    const double degrees = text_value(characters_view(text, 2, 1 + d));
-    const double minutes = text_value(characters_view(text, 3 + d, 4 + d));
-    const double seconds = text_value(characters_view(text, 6 + d, 7 + d));
-    const double decim = text_value(characters_view(text, 9 + d, 12 + d));
-    return degrees + minutes / 60.0 + (seconds + decim / 10000.0) / 3600.0;
-}
-
-}  // namespace
 
 double latitude_degrees(std::string_view latitude)
 {
-    const double value = degrees_at(latitude, 2);
-    return !latitude.empty() && latitude.front() == 'S' ? -value : value;
+    return read_coordinate_text(latitude, coordinate_axis::latitude).signed_degrees();
 }
 
 double longitude_degrees(std::string_view longitude)
 {
-    const double value = degrees_at(longitude, 3);
-    return !longitude.empty() && longitude.front() == 'W' ? -value : value;
+    return read_coordinate_text(longitude, coordinate_axis::longitude).signed_degrees();
 }
 
 geo_position position_of(std::string_view latitude, std::string_view longitude)

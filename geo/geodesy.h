@@ -12,7 +12,7 @@ struct geo_position {
 };
 
 // The degrees that a latitude text (N45d30m15.1200) and a longitude text
-// (W073d45m30.4999) give, read by position like every reader of them.
+// (W073d45m30.4999) give, as read_coordinate_text reads them.
 double latitude_degrees(std::string_view latitude);
 double longitude_degrees(std::string_view longitude);
 geo_position position_of(std::string_view latitude, std::string_view longitude);

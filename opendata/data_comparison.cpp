@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "geo/geodesy.h"
+#include "model/elevation_unit.h"
 #include "model/runway_designator.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 
 namespace zeb {
 namespace {
-
-constexpr double metres_per_foot = 0.3048;
 
 std::string one_place(double value)
 {
@@ -28,14 +27,14 @@ std::string quoted(const std::string& text)
 // project in whole metres does not differ by its rounding alone.
 std::int16_t in_unit_of(const airport_entry& kept, std::int16_t feet)
 {
-    if (kept.elev_unit.str() != elevation_units::metres)
+    if (in_feet(kept.elev_unit))
         return feet;
     return static_cast<std::int16_t>(std::lround(feet * metres_per_foot));
 }
 
 std::string elevation_text(std::int16_t value, const fixed_text<1>& unit)
 {
-    return std::to_string(value) + (unit.str() == elevation_units::metres ? " m" : " ft");
+    return std::to_string(value) + " " + unit_symbol(unit);
 }
 
 void compare_names(const airport_entry& kept, const airport_entry& now, std::vector<std::string>& changes)

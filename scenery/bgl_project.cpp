@@ -32,6 +32,9 @@ std::pair<std::string, std::string> position_texts(double latitude, double longi
 struct place {
     std::string latitude, longitude;
     double metres = 0;
+    // Within the degrees the editors' fields hold: a project keeps no other.
+    bool on_the_globe = false;
+    std::string degrees;  // "95.5, 8.25", for a message
 };
 
 place place_of(const scasm::record& r)
@@ -40,7 +43,8 @@ place place_of(const scasm::record& r)
     const double lat = scasm::degrees_of_latitude_record(static_cast<std::int64_t>(get_u64(p, 0)));
     const double lon = scasm::degrees_of_longitude_record(get_u64(p, 8));
     auto [latitude, longitude] = position_texts(lat, lon);
-    return {latitude, longitude, scasm::metres_of_altitude_record(static_cast<std::int64_t>(get_u64(p, 16)))};
+    return {latitude, longitude, scasm::metres_of_altitude_record(static_cast<std::int64_t>(get_u64(p, 16))),
+            std::fabs(lat) <= 90 && std::fabs(lon) <= 180, real_text(round_to(lat, 4)) + ", " + real_text(round_to(lon, 4))};
 }
 
 // An elevation the table holds: whole metres within its range.
@@ -77,8 +81,12 @@ private:
         const std::string_view p = r.payload;
         if (r.kind == scasm::kind_aplocation && p.size() == 24) {
             const place at = place_of(r);
-            a.latitude = at.latitude;
-            a.longitude = at.longitude;
+            if (at.on_the_globe) {
+                a.latitude = at.latitude;
+                a.longitude = at.longitude;
+            } else {
+                leave("the position " + at.degrees + " (out of range)");
+            }
             if (const auto metres = elevation_of(at.metres))
                 a.elevation = *metres;
             else
@@ -128,6 +136,10 @@ private:
             return;
         }
         const place at = place_of(r);
+        if (!at.on_the_globe) {
+            leave("setup location number " + std::to_string(number) + " (position " + at.degrees + " out of range)");
+            return;
+        }
         const auto metres = elevation_of(at.metres);
         if (!metres) {
             leave("setup location number " + std::to_string(number) + " (elevation out of range)");

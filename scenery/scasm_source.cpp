@@ -3,6 +3,8 @@
 #include "platform/file_io.h"
 #include "edit/session.h"
 #include "base/numbers.h"
+#include "geo/position_text.h"
+#include "model/elevation_unit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -51,30 +53,38 @@ struct area {
 
 namespace {
 
-// A blank, the degrees, ":", the minutes, ":", the rest, a blank.
-void append_colon_form(std::string& out, std::string_view cara, std::size_t degrees_end)
+// A blank, the hemisphere letter and the degrees, ":", the minutes, ":",
+// the seconds, ".", the ten-thousandths, a blank: the parts of the text as
+// every reader of it takes them, so that the assembler places the position
+// where the area, the geodesy and the coordinate frame do.
+// zero_padded appended; the whole numbers of a position without a temporary text.
+void append_zero_padded(std::string& out, double value, int digits)
 {
-    char buffer[64];
-    std::size_t n = 0;
-    auto put = [&](std::string_view part) {
-        part = part.substr(0, sizeof buffer - 1 - n);
-        part.copy(buffer + n, part.size());
-        n += part.size();
-    };
-    put(" ");
-    put(characters_view(cara, 1, degrees_end));
-    put(":");
-    put(characters_view(cara, degrees_end + 2, degrees_end + 3));
-    put(":");
-    if (cara.size() <= 40) {
-        put(characters_view(cara, degrees_end + 5, cara.size()));
-        put(" ");
-        out.append(buffer, n);
-    } else {
-        out.append(buffer, n);
-        out.append(characters_view(cara, degrees_end + 5, cara.size()));
-        out += ' ';
+    if (!(value >= 0 && value < 1e9)) {
+        out += zero_padded(value, digits);
+        return;
     }
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(round_to(value, 0)));
+    const auto length = static_cast<int>(result.ptr - buffer);
+    if (length < digits)
+        out.append(static_cast<std::size_t>(digits - length), '0');
+    out.append(buffer, result.ptr);
+}
+
+void append_colon_form(std::string& out, std::string_view text, coordinate_axis axis)
+{
+    const coordinate_text c = read_coordinate_text(text, axis);
+    out += ' ';
+    out += c.letter;
+    append_zero_padded(out, c.degree_value, axis == coordinate_axis::latitude ? 2 : 3);
+    out += ':';
+    append_zero_padded(out, c.minute_value, 2);
+    out += ':';
+    append_zero_padded(out, c.second_value, 2);
+    out += '.';
+    append_zero_padded(out, c.decim_value, 4);
+    out += ' ';
 }
 
 // number_text appended without a temporary text.
@@ -91,7 +101,7 @@ void append_number_text(std::string& out, long long value)
 // The elevation in metres, as fnmeters(m, unit, "M") gives it.
 void append_metres(std::string& out, std::int16_t m, std::string_view unit_used)
 {
-    const double v = unit_used == elevation_units::feet ? round_to(m / feet_per_metre, 0) : m;
+    const double v = in_feet(unit_used) ? round_to(m / feet_per_metre, 0) : m;
     out += ' ';
     append_number_text(out, static_cast<long long>(v));
     out += ' ';
@@ -100,12 +110,12 @@ void append_metres(std::string& out, std::int16_t m, std::string_view unit_used)
 // fnlat and fnlon appended to the source without a temporary text.
 void append_fnlat(std::string& out, std::string_view cara)
 {
-    append_colon_form(out, cara, 3);
+    append_colon_form(out, cara, coordinate_axis::latitude);
 }
 
 void append_fnlon(std::string& out, std::string_view cara)
 {
-    append_colon_form(out, cara, 4);
+    append_colon_form(out, cara, coordinate_axis::longitude);
 }
 
 // The position and elevation part of APLocation and SetupLoc.
@@ -137,9 +147,9 @@ std::string fnmeters(std::int16_t m, std::string_view unit_used, std::string_vie
 {
     double v = m;
     if (unit_write == "M") {
-        if (unit_used == "1")
+        if (in_feet(unit_used))
             v = round_to(m / feet_per_metre, 0);
-    } else if (unit_used != "1") {
+    } else if (!in_feet(unit_used)) {
         v = round_to(m * feet_per_metre, 0);
     }
     return " " + number_text(static_cast<long long>(v)) + " ";
@@ -183,20 +193,16 @@ std::string quote_text(std::string_view text)
 
 double latitude_area_value(std::string_view latitude)
 {
-    double value = text_value(characters_view(latitude, 2, 3))
-        + round_to(text_value(characters_view(latitude, 5, 6)) * 100.0 / 60.0, 0) / 100.0;
-    if (!latitude.empty() && latitude.front() == 'N')
-        value += 90;
-    return value;
+    const coordinate_text c = read_coordinate_text(latitude, coordinate_axis::latitude);
+    const double value = c.degree_value + round_to(c.minute_value * 100.0 / 60.0, 0) / 100.0;
+    return c.north_or_east ? value + 90 : value;
 }
 
 double longitude_area_value(std::string_view longitude)
 {
-    double value = text_value(characters_view(longitude, 2, 4))
-        + round_to(text_value(characters_view(longitude, 6, 7)) * 100.0 / 60.0, 0) / 100.0;
-    if (!longitude.empty() && longitude.front() == 'W')
-        value += 180;
-    return value;
+    const coordinate_text c = read_coordinate_text(longitude, coordinate_axis::longitude);
+    const double value = c.degree_value + round_to(c.minute_value * 100.0 / 60.0, 0) / 100.0;
+    return c.north_or_east ? value : value + 180;
 }
 
 scasm_source make_scasm_source(const airport_table& table, std::string_view credits)

@@ -3,6 +3,7 @@
 #include "formats/project_file.h"
 #include "platform/file_lock.h"
 #include "support/example_table.h"
+#include "support/position_load_cases.h"
 #include "support/run_program.h"
 #include "support/stand_in_assembler.h"
 #include "support/temp_folder.h"
@@ -155,6 +156,26 @@ struct program_folder {
         std::filesystem::copy_file(ZEB_CLI, folder / "zebrune-cli");
     }
 };
+
+TEST(Cli, ProjectRefusesAPositionOrUnitTheEditorsCouldNotStoreAndNamesItsLine)
+{
+    program_folder p;
+    const std::filesystem::path project = p.folder / "P.ZEB";
+    for (const test::position_load_case& c : test::position_load_cases) {
+        const std::string bytes = test::position_load_bytes(c);
+        p.folder.write("P.ZEB", bytes);
+        const test::program_run run = test::run_program(p.folder / "zebrune-cli", {"project", project.string()});
+        if (std::string(c.said).empty()) {
+            EXPECT_EQ(run.status, 0) << c.line << ": " << run.err;
+            EXPECT_EQ(run.out, bytes) << c.line;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.line;
+            EXPECT_EQ(run.out, "") << c.line;
+            EXPECT_EQ(run.err, "The following Error occurred:\n\nType mismatch\n" + std::string(c.said) + "\nNumber: 13\n")
+                << c.line;
+        }
+    }
+}
 
 TEST(Cli, BuildsAtOnceEachHoldTheirOwnProject)
 {

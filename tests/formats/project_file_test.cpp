@@ -2,6 +2,7 @@
 #include "platform/file_io.h"
 #include "formats/project_file.h"
 #include "support/example_table.h"
+#include "support/position_load_cases.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(ProjectFile, ValueRules)
 {
     airport_table table;
     ASSERT_EQ(load("A001X\r\nA901ABC\r\nA601N1\r\nR3010112.5\r\nR4010190\r\nR50101abc\r\n"
-                   "R60101Y\r\nR3010213.5\r\nR40102359.99\r\nR1010212345678901234567\r\n",
+                   "R60101Y\r\nR3010213.5\r\nR40102359.99\r\nR10102N12d34m56.7890123\r\n",
                    table),
               0);
     const airport_entry& a = table.airport(1);
@@ -111,7 +112,7 @@ TEST(ProjectFile, ValueRules)
     EXPECT_DOUBLE_EQ(a.runway(1).heading, 90);
     EXPECT_DOUBLE_EQ(a.runway(2).heading, 359.99);
     EXPECT_EQ(a.runway(1).runway_number, 0);
-    EXPECT_EQ(a.runway(2).latitude.str(), "12345678901234");
+    EXPECT_EQ(a.runway(2).latitude.str(), "N12d34m56.7890");
     EXPECT_TRUE(a.runway(1).used());
     EXPECT_FALSE(a.runway(2).used());
 }
@@ -138,6 +139,31 @@ TEST(ProjectFile, AFailedLoadLeavesTheTableAsItWasAndNamesTheLine)
         }
         EXPECT_EQ(table, before) << r.bad_line;
     }
+}
+
+TEST(ProjectFile, PositionsAndUnitsAreCheckedAsTheEditorsFieldsCheckThem)
+{
+    airport_table before;
+    test::put_example_airport(before, 5);
+    airport_table example;
+    test::put_example_airport(example);
+    for (const test::position_load_case& c : test::position_load_cases) {
+        const std::string bytes = test::position_load_bytes(c);
+        airport_table table = before;
+        try {
+            read_project_text(table, bytes, "P.ZEB");
+            EXPECT_STREQ(c.said, "") << c.line;
+            // What loads is written back as it was read.
+            EXPECT_EQ(project_file_text(table), bytes) << c.line;
+        } catch (const failure& f) {
+            EXPECT_EQ(f.number(), 13) << c.line;
+            EXPECT_EQ(f.detail(), c.said) << c.line;
+            EXPECT_EQ(table, before) << c.line;
+        }
+    }
+    airport_table loaded;
+    ASSERT_EQ(load(test::example_project_bytes(), loaded), 0);
+    EXPECT_EQ(loaded, example);
 }
 
 TEST(ProjectFile, AFileWithoutProjectLinesIsRefused)

@@ -1,5 +1,7 @@
+#include "assembler/bgl_reader.h"
 #include "assembler/bgl_writer.h"
 #include "assembler/source_parser.h"
+#include "formats/project_file.h"
 #include "scenery/bgl_project.h"
 #include "scenery/scasm_source.h"
 #include "support/example_table.h"
@@ -100,6 +102,38 @@ TEST(BglProject, WhatTheTableCannotHoldIsNamed)
     EXPECT_EQ(sixteen.setup_locations, 14);
     EXPECT_EQ(sixteen.left_out, (std::vector<std::string>{"container 1: setup location number 15 (more than 14)",
                                                            "container 1: setup location number 16 (more than 14)"}));
+}
+
+TEST(BglProject, APositionTheFieldsCannotHoldIsLeftOutAndTheProjectLoadsAgain)
+{
+    const std::string good = assembled("Header( 1 N47 N46 W72 W73 )\nContainer( 1 1 )\n"
+                                       "APLocation( N46:21:10.0000 W072:40:45.5000 61 )\n"
+                                       "SetupLoc( N46:21:05.2000 W072:40:52.1000 61 47.5 1 0 5 )\nEndC\n");
+    // Latitudes of 95 degrees in both records, which no assembler writes.
+    std::string bad = good;
+    const scasm::bgl_reading reading = scasm::read_bgl(good);
+    ASSERT_TRUE(reading.model);
+    const auto latitude_95 = static_cast<std::uint64_t>(95 * (10001750.0 / 90) * 65536) * 65536;
+    for (const scasm::record& r : reading.model->containers.at(0).records) {
+        const std::string_view payload = r.payload;
+        if (payload.size() < 24)
+            continue;
+        const std::size_t at = bad.find(payload);
+        ASSERT_NE(at, std::string::npos);
+        for (std::size_t i = 0; i < 8; ++i)
+            bad[at + i] = static_cast<char>(latitude_95 >> (8 * i));
+    }
+    const bgl_project read = read_bgl_project(bad);
+    ASSERT_TRUE(read.table) << read.refusal;
+    EXPECT_EQ(read.left_out, (std::vector<std::string>{"container 1: the position 95, -72.6793 (out of range)",
+                                                        "container 1: setup location number 5 (position 95, -72.6811 "
+                                                        "out of range)"}));
+    const airport_entry& a = read.table->airport(1);
+    EXPECT_EQ(a.latitude.str(), zero_latitude);
+    EXPECT_FALSE(a.runway(1).used());
+    airport_table again;
+    read_project_text(again, project_file_text(*read.table));
+    EXPECT_EQ(again, *read.table);
 }
 
 TEST(BglProject, ContainersKeepTheirNamesWhateverTheirNumbers)

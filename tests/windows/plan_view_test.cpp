@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QTableWidget>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +112,9 @@ TEST(PlanView, DrawsTheReferenceTheEndsTheStripAndTheLabels)
         EXPECT_TRUE(markers[0]->toolTip().contains("\nHeading 0 true, magnetic 14."));
         EXPECT_TRUE(markers[0]->toolTip().contains("\u00B0, runway 01"));
         EXPECT_FALSE(markers[3]->toolTip().contains("magnetic"));
+        // An elevation in feet is given once, with no second unit.
+        EXPECT_TRUE(QRegularExpression("\nElevation -?\\d+ ft\n").match(markers[0]->toolTip()).hasMatch())
+            << markers[0]->toolTip().toStdString();
 
         // A picture of the editor with its plan, kept beside the tests.
         d.resize(1000, 640);
