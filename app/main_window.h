@@ -123,6 +123,13 @@ private:
 public:
     // The data folder that the import starts with.
     void set_import_folder(const QString& folder) { import_folder_ = folder; }
+    const QString& import_folder() const { return import_folder_; }
+    // A data folder the user chose: kept from now on, and remembered.
+    void choose_import_folder(const QString& folder)
+    {
+        import_folder_ = folder;
+        emit import_folder_chosen(folder);
+    }
     // How the airport editor that was just shown ended ("Verify and exit").
     void note_editor_result(bool accepted) { editor_accepted_ = accepted; }
 

@@ -70,9 +70,17 @@ setup_dialog::setup_dialog(main_window& owner)
     grid->addWidget(browse_scenery, 1, 2);
     grid->addWidget(new QLabel("Your credits", this), 2, 0);
     grid->addWidget(credits_, 2, 1, 1, 2);
+    // The folder of the open airport data, which the import and the
+    // comparison read, beside the others.
+    data_folder_ = bordered_display("data_folder", this);
+    auto* browse_data = button("Browse", "Brow(3)", this);
+    grid->addWidget(new QLabel("Open airport data folder", this), 3, 0);
+    grid->addWidget(data_folder_, 3, 1);
+    grid->addWidget(browse_data, 3, 2);
     layout->addLayout(grid);
     connect(browse_sim, &QPushButton::clicked, this, [this] { browse(1); });
     connect(browse_scenery, &QPushButton::clicked, this, [this] { browse(2); });
+    connect(browse_data, &QPushButton::clicked, this, [this] { browse(3); });
 
     browser_ = new QGroupBox("Define file path", this);
     browser_->setObjectName("fr0");
@@ -140,6 +148,7 @@ setup_dialog::setup_dialog(main_window& owner)
     sim_folder_->set_path(QString::fromStdString(session_.settings.sim_folder));
     scenery_folder_->set_path(QString::fromStdString(session_.settings.scenery_folder));
     credits_->setText(from_cp1252(session_.settings.credits));
+    data_folder_->set_path(owner.import_folder());
     place_on_screen(owner);
 }
 
@@ -167,9 +176,9 @@ void setup_dialog::browse(int target)
     set_browser_shown(true);
     target_ = target;
     files_->setVisible(false);
-    const QString stored = target == 1 ? sim_folder_->text() : scenery_folder_->text();
+    const QString stored = target_label(target)->text();
     chosen_->set_path(stored);
-    pattern_ = target == 1 ? "*.exe" : "*.bgl";
+    pattern_ = target == 1 ? "*.exe" : target == 2 ? "*.bgl" : "*.csv";
     files_->setEnabled(true);
     files_->setVisible(true);
     // A blank or missing stored folder opens the tree at the user's home;
@@ -177,6 +186,11 @@ void setup_dialog::browse(int target)
     if (!folders_->set_path(stored) && !folders_->set_path(QDir::homePath()))
         list_files();
     folders_->setFocus();
+}
+
+path_label* setup_dialog::target_label(int target) const
+{
+    return target == 1 ? sim_folder_ : target == 2 ? scenery_folder_ : data_folder_;
 }
 
 void setup_dialog::list_files()
@@ -191,10 +205,11 @@ void setup_dialog::list_files()
 void setup_dialog::browser_ok()
 {
     if (files_->count() == 0)
-        tk_.tell(this, target_ == 1 ? "Caution - this folder doesn't have any programs"
-                                    : "Caution - this folder doesn't have any BGL scenery files");
+        tk_.tell(this, target_ == 1   ? "Caution - this folder doesn't have any programs"
+                       : target_ == 2 ? "Caution - this folder doesn't have any BGL scenery files"
+                                      : "Caution - this folder doesn't have the open airport data's CSV files");
     // The folder exactly as chosen: folder names differ by case here.
-    (target_ == 1 ? sim_folder_ : scenery_folder_)->set_path(chosen_->text());
+    target_label(target_)->set_path(chosen_->text());
     set_browser_shown(false);
 }
 
@@ -224,6 +239,8 @@ void setup_dialog::save_defaults()
         return;
     }
     session_.settings = values;
+    if (data_folder_->text() != owner_.import_folder())
+        owner_.choose_import_folder(data_folder_->text());
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The program setup dialog: the simulator folder, the scenery folder and
-// the credits line, with a small folder browser.
+// The program setup dialog: the simulator folder, the scenery folder, the
+// credits line and the open airport data's folder, with a small folder
+// browser.
 
 #include <QDialog>
 
@@ -35,6 +36,7 @@ private:
     path_label* sim_folder_ = nullptr;      // Label1
     path_label* scenery_folder_ = nullptr;  // label2
     QLineEdit* credits_ = nullptr;      // Text1
+    path_label* data_folder_ = nullptr;  // the open airport data
     QGroupBox* browser_ = nullptr;      // fr0
     QStackedWidget* pages_ = nullptr;   // the browser or the hint in its place
     QLabel* hint_ = nullptr;
@@ -46,7 +48,9 @@ private:
     int target_ = 1;
     QString pattern_;
 
+    // 1 the simulator folder, 2 the scenery folder, 3 the open data's.
     void browse(int target);
+    path_label* target_label(int target) const;
     void list_files();
     void set_browser_shown(bool shown);
     void browser_ok();

@@ -103,6 +103,37 @@ TEST(SetupDialog, BrowseAndOkTakeTheFolderAsChosen)
     }
 }
 
+TEST(SetupDialog, TheOpenDataFolderIsShownAndChangedThere)
+{
+    for (const bool saved : {false, true}) {
+        window_fixture f;
+        fs::create_directories(f.folder / "data");
+        f.folder.write("data/airports.csv", "id\n");
+        f.start();
+        f.window->set_import_folder("/old/data");
+        QStringList remembered;
+        QObject::connect(f.window.get(), &main_window::import_folder_chosen,
+                         [&remembered](const QString& folder) { remembered << folder; });
+        open_setup(f, [&](QDialog& d) {
+            EXPECT_EQ(label_text(d, "data_folder"), "/old/data");
+            click_in(d, "Brow(3)");
+            auto* typed = in<QLineEdit>(d, "path_entry");
+            typed->setText(QString::fromStdString((f.folder / "data").string()));
+            QTest::keyClick(typed, Qt::Key_Return);
+            EXPECT_EQ(in<QListWidget>(d, "File1")->count(), 1);  // the CSV files are listed
+            click_in(d, "ok(0)");
+            EXPECT_EQ(label_text(d, "data_folder").toStdString(), (f.folder / "data").string());
+            if (saved)
+                click_in(d, "Command3D1");
+            else
+                d.findChild<QAction*>("&Back")->trigger();
+        });
+        const QString now = saved ? QString::fromStdString((f.folder / "data").string()) : QString("/old/data");
+        EXPECT_EQ(f.window->import_folder(), now);
+        EXPECT_EQ(remembered, saved ? QStringList{now} : QStringList{});
+    }
+}
+
 TEST(SetupDialog, ProgramCautionAndAMissingStoredFolder)
 {
     window_fixture f;
