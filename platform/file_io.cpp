@@ -183,11 +183,12 @@ std::string user_name(uid_t uid)
     return "uid " + std::to_string(uid);
 }
 
-// The file a write replaces: the target itself, or the file a link at the
-// target points to (the link stays). A link is followed only when it
-// belongs to the user who runs the program or to root; in a folder that
-// others may write, a link of theirs must not steer our bytes elsewhere.
-fs::path replaced_file(const fs::path& path)
+}  // namespace
+
+// A link is followed only when it belongs to the user who runs the program
+// or to root; in a folder that others may write, a link of theirs must not
+// steer our bytes elsewhere, nor feed us bytes of its choosing.
+fs::path followed_link(const fs::path& path)
 {
     fs::path at = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -205,6 +206,8 @@ fs::path replaced_file(const fs::path& path)
     }
     throw failure_at(ELOOP, path);
 }
+
+namespace {
 
 // Creates a new file of a unique name "PREFIX" + six characters,
 // exclusively and never through a link; the umask applies as for any new
@@ -315,7 +318,7 @@ void write_whole_file_in_pieces(const fs::path& path, const std::function<void(f
 {
     if (path.empty() || !path.has_filename())
         throw failure(bad_file_name);
-    const fs::path target = replaced_file(path);
+    const fs::path target = followed_link(path);
     // Only a regular file is replaced; a file marked read-only is not,
     // whoever runs the program. A replaced file keeps its permission bits.
     std::optional<mode_t> mode;

@@ -305,7 +305,11 @@ TEST(FileCommands, AFindingAcceptedWithAReasonIsKeptBesideTheProjectAndNoLongerC
         d.reject();
     });
     f.trigger("&Check project");
-    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.zebchecks"), "duplicate-airport A02 R-- two sides of one field\r\n");
+    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.zebchecks"),
+              "duplicate-airport A02=\"ZZQA\" R-- two sides of one field\r\n");
+    // Kept beside the saved project at once, which stays saved; Undo takes it back.
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_EQ(f.find<QAction>("&Undo")->text(), "Undo Accept duplicate-airport of airport 02 ZZQA");
     // The plan of the second airport counts the error only.
     f.tk.expect_modal([&](QDialog& d) {
         EXPECT_EQ(in<QLabel>(d, "plan_findings")->text(), "1 error, 0 warnings");
