@@ -130,7 +130,9 @@ void check_window::refresh()
                        from_cp1252(a.found.message) + " (accepted: " + from_cp1252(a.reason) + ")"));
     for (const waiver& w : judged.stale)
         greyed(add_row(list_, "stale", w.airport, w.runway, w.rule,
-                       "no such finding of " + from_cp1252(w.airport_key + (w.runway == 0 ? "" : " " + w.runway_key))
+                       "no such finding of "
+                           + from_cp1252((w.icao_key.empty() ? w.name_key : w.icao_key + " " + w.name_key)
+                                         + (w.runway == 0 ? "" : " " + w.runway_key))
                            + " any more; the waiver \"" + from_cp1252(w.reason) + "\" can go"));
     // Lines of the waiver file that could not be read, last: they name no slot.
     for (const std::string& line : judged.unreadable)

@@ -56,10 +56,12 @@ public:
             ++at_;
         return line_.substr(start, at_ - start);
     }
-    // A slot "A03", "R05" or "R--" (0), then an optional ="KEY".
+    // A slot "A03", "R05" or "R--" (0), then an optional ="KEY" (for an
+    // airport ="ICAO","NAME").
     struct slot_word {
         int slot = -1;
         std::optional<std::string> key;
+        std::optional<std::string> name;
         std::string_view text;
     };
     std::optional<slot_word> slot(char letter, int slots, std::string& problem)
@@ -85,6 +87,16 @@ public:
             out.key = quoted(problem);
             if (!out.key)
                 return std::nullopt;
+            if (letter == 'A') {
+                if (at_ >= line_.size() || line_[at_] != ',') {
+                    problem = "the key of an airport is its ICAO ID and its name: A01=\"ICAO\",\"NAME\"";
+                    return std::nullopt;
+                }
+                ++at_;
+                out.name = quoted(problem);
+                if (!out.name)
+                    return std::nullopt;
+            }
         }
         if (out.slot < 0 || (at_ < line_.size() && !is_blank(line_[at_]))) {
             while (at_ < line_.size() && !is_blank(line_[at_]))
@@ -171,7 +183,8 @@ std::optional<waiver> read_line(std::string_view line, std::string& problem)
         return std::nullopt;
     }
     if (w.keyed) {
-        w.airport_key = *airport->key;
+        w.icao_key = *airport->key;
+        w.name_key = *airport->name;
         w.runway_key = runway->key.value_or("");
     }
     w.reason = std::string(reader.rest());
@@ -186,17 +199,26 @@ std::tuple<int, int, const std::string&> finding_order(const std::string& rule, 
 
 }  // namespace
 
-std::string airport_key(const airport_entry& a)
+bool keyed_on(const waiver& w, const airport_entry& a)
 {
-    const std::string_view icao = trim_blanks(a.icao_id.str());
-    return std::string(icao.empty() ? trim_blanks(a.description) : icao);
+    return w.icao_key == trim_blanks(a.icao_id.str()) && w.name_key == trim_blanks(a.description);
+}
+
+void key_airport(waiver& w, const airport_entry& a)
+{
+    w.icao_key = std::string(trim_blanks(a.icao_id.str()));
+    w.name_key = std::string(trim_blanks(a.description));
+    w.keyed = true;
 }
 
 waiver waiver_of(const airport_table& table, const finding& f, std::string reason)
 {
     const airport_entry& a = table.airport(f.airport);
-    return {f.rule,          f.airport, f.runway, std::move(reason), airport_key(a),
-            f.runway == 0 ? std::string() : runway_designator(a.runway(f.runway)), true};
+    waiver w{f.rule, f.airport, f.runway, std::move(reason), {}, {}, {}, true};
+    key_airport(w, a);
+    if (f.runway != 0)
+        w.runway_key = runway_designator(a.runway(f.runway));
+    return w;
 }
 
 bool matches(const waiver& w, const airport_table& table)
@@ -208,7 +230,7 @@ bool matches(const waiver& w, const airport_table& table)
         return false;
     if (!w.keyed)
         return true;
-    return w.airport_key == airport_key(a) && (w.runway == 0 || w.runway_key == runway_designator(a.runway(w.runway)));
+    return keyed_on(w, a) && (w.runway == 0 || w.runway_key == runway_designator(a.runway(w.runway)));
 }
 
 fs::path waiver_file_of(const fs::path& project)
@@ -224,7 +246,7 @@ std::string waivers_text(const std::vector<waiver>& waivers)
     for (const waiver& w : waivers) {
         std::string reason = w.reason;
         std::replace_if(reason.begin(), reason.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        text += w.rule + " A" + zero_padded(w.airport, 2) + (w.keyed ? "=" + quoted_key(w.airport_key) : "") + " "
+        text += w.rule + " A" + zero_padded(w.airport, 2) + (w.keyed ? "=" + quoted_key(w.icao_key) + "," + quoted_key(w.name_key) : "") + " "
             + (w.runway == 0 ? "R--" : "R" + zero_padded(w.runway, 2) + (w.keyed ? "=" + quoted_key(w.runway_key) : ""))
             + " " + reason + "\r\n";
     }
@@ -262,9 +284,8 @@ void key_on(std::vector<waiver>& waivers, const airport_table& table)
         if (w.keyed)
             continue;
         const airport_entry& a = table.airport(w.airport);
-        w.airport_key = airport_key(a);
+        key_airport(w, a);
         w.runway_key = w.runway == 0 ? std::string() : runway_designator(a.runway(w.runway));
-        w.keyed = true;
     }
 }
 

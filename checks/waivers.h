@@ -1,10 +1,10 @@
 #pragma once
 // Findings the designer accepted, each with a reason, kept beside the
 // project in NAME.zebchecks: one line a finding,
-//   RULE A03="EGLL" R05="09L" REASON
+//   RULE A03="EGLL","London Heathrow" R05="09L" REASON
 // (R-- for the airport's own finding). The slots carry the key of what
-// they held when the finding was accepted: the airport's ICAO ID (its
-// description when it has none) and the setup location's designator. A
+// they held when the finding was accepted: the airport's ICAO ID and
+// description, and the setup location's designator. A
 // waiver applies only while its slots hold that airport and setup
 // location; one that no longer matches, or whose finding is gone, is
 // stale and applied to nothing. Lines of the older form "RULE A03 R05
@@ -26,8 +26,10 @@ struct waiver {
     int airport = 0;
     int runway = 0;      // 0 for the airport's own finding
     std::string reason;  // Windows-1252
-    // What the slots held when the finding was accepted (Windows-1252).
-    std::string airport_key;
+    // What the slots held when the finding was accepted (Windows-1252):
+    // the airport's ICAO ID and description, the setup location's designator.
+    std::string icao_key;
+    std::string name_key;
     std::string runway_key;  // empty for the airport's own finding
     // Without keys (a line of the older form) a waiver is applied by its
     // slots alone.
@@ -35,8 +37,10 @@ struct waiver {
     friend bool operator==(const waiver&, const waiver&) = default;
 };
 
-// The key of an airport: its ICAO ID, or its description when it has none.
-std::string airport_key(const airport_entry& a);
+// Whether a waiver's airport key is that of an airport; gives it the key
+// of an airport (its setup location's key stays).
+bool keyed_on(const waiver& w, const airport_entry& a);
+void key_airport(waiver& w, const airport_entry& a);
 // A waiver of a finding, keyed on what its slots hold in the table.
 waiver waiver_of(const airport_table& table, const finding& f, std::string reason);
 // Whether the slots a waiver names hold the airport and setup location it

@@ -70,10 +70,9 @@ void rekey_airport(std::vector<waiver>& waivers, int slot, const airport_entry& 
 {
     if (!was.used())
         return;
-    const std::string old_key = airport_key(was);
     for (waiver& w : waivers)
-        if (w.keyed && w.airport == slot && w.airport_key == old_key)
-            w.airport_key = airport_key(now);
+        if (w.keyed && w.airport == slot && keyed_on(w, was))
+            key_airport(w, now);
 }
 
 }  // namespace
@@ -103,10 +102,9 @@ void store_runway(session& s, int airport, int runway, const runway_entry& entry
     const airport_entry& was = c.before.front().entry;
     c.slots.front().entry.runway(runway) = entry;
     if (was.used() && was.runway(runway).used()) {
-        const std::string key = airport_key(was);
         const std::string old_designator = runway_designator(was.runway(runway));
         for (waiver& w : c.waivers)
-            if (w.keyed && w.airport == airport && w.runway == runway && w.airport_key == key
+            if (w.keyed && w.airport == airport && w.runway == runway && keyed_on(w, was)
                 && w.runway_key == old_designator)
                 w.runway_key = runway_designator(entry);
     }
@@ -206,8 +204,7 @@ void update_airports(session& s, const std::vector<airport_update>& updates)
             gone[i] = true;
             continue;
         }
-        w.keyed = true;
-        w.airport_key = airport_key(u->entry);
+        key_airport(w, u->entry);
         w.runway = runway;
         w.runway_key = runway == 0 ? std::string() : runway_designator(u->entry.runway(runway));
     }

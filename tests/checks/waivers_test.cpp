@@ -28,12 +28,12 @@ TEST(Waivers, TheFileReadsBackWhatWasWrittenWithTheKeysOfItsAirports)
         waiver_of(table, {severity::warning, 1, 1, "heading-number", "m"}, "numbered by true north"),
         waiver_of(table, {severity::note, 3, 0, "no-icao", "m"}, "a private strip\r\nwith a second line")};
     const std::string text = waivers_text(waivers);
-    EXPECT_EQ(text, "heading-number A01=\"ZZQA\" R01=\"05\" numbered by true north\r\n"
-                    "no-icao A03=\"Third \"\"Field\"\"\" R-- a private strip  with a second line\r\n");
+    EXPECT_EQ(text, "heading-number A01=\"ZZQA\",\"Lakeside Field\" R01=\"05\" numbered by true north\r\n"
+                    "no-icao A03=\"\",\"Third \"\"Field\"\"\" R-- a private strip  with a second line\r\n");
     const waiver_reading read = read_waivers_text(text, "MYAPT.zebchecks");
     ASSERT_EQ(read.waivers.size(), 2U);
     EXPECT_EQ(read.waivers[0], waivers[0]);
-    EXPECT_EQ(read.waivers[1].airport_key, "Third \"Field\"");
+    EXPECT_EQ(read.waivers[1].name_key, "Third \"Field\"");
     EXPECT_EQ(read.waivers[1].reason, "a private strip  with a second line");
     EXPECT_TRUE(read.unreadable.empty());
 
@@ -55,10 +55,11 @@ TEST(Waivers, ALineOfTheOlderFormTakesTheKeyOfWhatItsSlotsHoldWhenRead)
     const waiver_reading read = read_waiver_file(folder / "OLD.ZEB", table);
     ASSERT_EQ(read.waivers.size(), 2U);
     EXPECT_EQ(read.waivers[0], waiver_of(table, {severity::warning, 2, 1, "heading-number", "m"}, "numbered by true north"));
-    EXPECT_EQ(read.waivers[1].airport_key, "Third \"Field\"");
+    EXPECT_EQ(read.waivers[1].name_key, "Third \"Field\"");
     // Written again, it has the keyed form.
-    EXPECT_EQ(waivers_text(read.waivers), "heading-number A02=\"ZZQA\" R01=\"05\" numbered by true north\r\n"
-                                          "no-icao A03=\"Third \"\"Field\"\"\" R-- on purpose\r\n");
+    EXPECT_EQ(waivers_text(read.waivers),
+              "heading-number A02=\"ZZQA\",\"Lakeside Field\" R01=\"05\" numbered by true north\r\n"
+              "no-icao A03=\"\",\"Third \"\"Field\"\"\" R-- on purpose\r\n");
     // Without keys it is applied by its slots alone.
     const waiver_reading unkeyed = read_waivers_text("no-icao A03 R-- on purpose\n", "OLD.zebchecks");
     ASSERT_EQ(unkeyed.waivers.size(), 1U);
@@ -82,8 +83,12 @@ TEST(Waivers, AWaiverAppliesOnlyWhileItsSlotsHoldTheAirportAndSetupLocationItWas
     judged = judge(table, {own, end}, waivers);
     EXPECT_EQ(judged.open, (std::vector<finding>{own, end}));
     EXPECT_EQ(judged.stale, waivers);
-    // Another setup location in the runway slot: that one alone.
+    // One of the same ICAO ID but another name is another airport too.
     table.airport(2).icao_id = "ZZQA";
+    table.airport(2).description = "Lakeside Field North";
+    EXPECT_EQ(judge(table, {own, end}, waivers).stale, waivers);
+    // Another setup location in the runway slot: that one alone.
+    table.airport(2).description = "Lakeside Field";
     table.airport(2).runway(1).runway_number = 23;
     judged = judge(table, {own, end}, waivers);
     EXPECT_EQ(judged.open, std::vector<finding>{end});
@@ -109,9 +114,10 @@ TEST(Waivers, LinesThatCannotBeReadAreNamedWithTheirNumber)
         {"foo A01", "the setup location (R01 to R14, or R--) is missing"},
         {"foo A01=\"ZZQA R01 x", "a key's quotes do not close"},
         {"foo A01=ZZQA R01 x", "a key is written in quotes after the \"=\""},
-        {"foo A01=\"ZZQA\" R01 x", "R01 needs its designator, as A01 has its key"},
+        {"foo A01=\"ZZQA\" R01 x", "the key of an airport is its ICAO ID and its name: A01=\"ICAO\",\"NAME\""},
+        {"foo A01=\"ZZQA\",\"Lakeside Field\" R01 x", "R01 needs its designator, as A01 has its key"},
         {"foo A01 R01=\"05\" x", "a designator needs the key of its airport"},
-        {"foo A01=\"ZZQA\" R--=\"05\" x", "R-- has no designator"},
+        {"foo A01=\"ZZQA\",\"L\" R--=\"05\" x", "R-- has no designator"},
     };
     for (const auto& c : cases) {
         const waiver_reading read =

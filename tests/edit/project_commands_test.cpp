@@ -218,7 +218,7 @@ TEST(ProjectCommands, WaiversFollowTheirAirportAndSetupLocationThroughEveryComma
     for (const row& r : rows) {
         session s = three_airports();
         s.waivers = waivers_of_three(s.table);
-        s.waivers.push_back({"rule", 4, 0, "left in a free slot", "", "", true});
+        s.waivers.push_back({"rule", 4, 0, "left in a free slot", "", "", "", true});
         const std::vector<waiver> before = s.waivers;
         r.command(s);
         EXPECT_EQ(applied(s), r.after) << r.what;
@@ -237,7 +237,7 @@ TEST(ProjectCommands, AcceptingAFindingIsAStepKeyedOnItsAirport)
     accept_finding(s, f, "true north");
     EXPECT_EQ(undo_text(s), "Undo Accept heading-number of runway 23L of airport 02 ZZQ2");
     ASSERT_EQ(s.waivers.size(), 1U);
-    EXPECT_EQ(s.waivers[0], (waiver{"heading-number", 2, 2, "true north", "ZZQ2", "23L", true}));
+    EXPECT_EQ(s.waivers[0], (waiver{"heading-number", 2, 2, "true north", "ZZQ2", "Lakeside Field", "23L", true}));
     EXPECT_TRUE(s.dirty);
     // Erased and brought back, the airport keeps it.
     erase_airport(s, 1);
