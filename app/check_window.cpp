@@ -131,7 +131,13 @@ void check_window::refresh()
                        from_cp1252(a.found.message) + " (accepted: " + from_cp1252(a.reason) + ")"));
     for (const waiver& w : judged.stale)
         greyed(add_row(list_, "stale", w.airport, w.runway, w.rule,
-                       "no such finding any more; the waiver \"" + from_cp1252(w.reason) + "\" can go"));
+                       "no such finding of "
+                           + from_cp1252((w.icao_key.empty() ? w.name_key : w.icao_key + " " + w.name_key)
+                                         + (w.runway == 0 ? "" : " " + w.runway_key))
+                           + " any more; the waiver \"" + from_cp1252(w.reason) + "\" can go"));
+    // Lines of the waiver file that could not be read, last: they name no slot.
+    for (const std::string& line : judged.unreadable)
+        greyed(add_row(list_, "unreadable", 0, 0, {}, from_cp1252(line)));
     for (int c = 0; c < 4; ++c)
         list_->resizeColumnToContents(c);
     QString text = judged.open.empty() ? QString("No findings: the project passes every check.")
@@ -143,6 +149,8 @@ void check_window::refresh()
         text += QString(" %1 accepted.").arg(judged.accepted.size());
     if (!judged.stale.empty())
         text += QString(" %1 stale waivers.").arg(judged.stale.size());
+    if (!judged.unreadable.empty())
+        text += " The waiver file has lines that cannot be read.";
     summary_->setText(text);
     if (list_->topLevelItemCount() > 0)
         list_->setCurrentItem(list_->topLevelItem(0));

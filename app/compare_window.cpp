@@ -137,10 +137,10 @@ void compare_window::show_buttons()
 
 void compare_window::accept_updates(const std::vector<std::size_t>& which)
 {
-    std::vector<std::pair<int, airport_entry>> updates;
+    std::vector<airport_update> updates;
     for (const std::size_t i : which)
         if (i < compared_.size() && !compared_[i].changes.empty())
-            updates.emplace_back(compared_[i].slot, compared_[i].updated);
+            updates.push_back({compared_[i].slot, compared_[i].updated, compared_[i].ends_now});
     if (updates.empty())
         return;
     emit updates_accepted(updates);

@@ -4,6 +4,7 @@
 // user accepts the update of one airport, or of all, each as one undoable
 // step, or leaves them.
 
+#include "edit/project_commands.h"
 #include "opendata/data_comparison.h"
 
 #include <QDialog>
@@ -31,8 +32,9 @@ public:
     QString folder() const { return folder_; }
 
 signals:
-    // Updates the user accepted: slots and the airports as the data gives them.
-    void updates_accepted(const std::vector<std::pair<int, airport_entry>>& updates);
+    // Updates the user accepted: slots, the airports as the data gives
+    // them, and where their setup locations went.
+    void updates_accepted(const std::vector<airport_update>& updates);
     // The data folder was changed, to be remembered.
     void folder_chosen(const QString& folder);
 

@@ -211,25 +211,29 @@ void main_window::save_current_command()
     save_as(current_title_, current_path_);
 }
 
-void main_window::keep_waivers(const fs::path& project)
+bool main_window::keep_waivers(const fs::path& project)
 {
     try {
         write_waiver_file(project, session_.waivers);
+        return true;
     } catch (const failure& f) {
         statusBar()->showMessage("The accepted findings could not be kept: "
                                  + from_cp1252(f.said()));
+        return false;
     }
 }
 
 void main_window::check_project_command()
 {
-    check_window window(
-        tk_, [this] { return judge(check_project(session_.table, session_.magnetic_year), session_.waivers); }, this);
+    check_window window(tk_, [this] { return judge_project(session_); }, this);
     connect(&window, &check_window::accept_wanted, this, [this](const finding& f, const std::string& reason) {
-        session_.waivers.push_back({f.rule, f.airport, f.runway, reason});
-        // Beside the project file; an untitled project keeps them until its first save.
-        if (!current_path_.isEmpty())
-            keep_waivers(to_path(current_path_));
+        // Beside a saved project file at once, which stays saved; with
+        // unsaved work (or no file yet) on the next save, as the waivers
+        // must match the project file they lie beside.
+        const bool saved = !session_.dirty && !current_path_.isEmpty();
+        accept_finding(session_, f, reason);
+        if (saved && keep_waivers(to_path(current_path_)))
+            mark_saved(session_);
     });
     connect(&window, &check_window::open_wanted, this, [this](int airport, int runway) {
         if (!session_.table.airport(airport).used())
@@ -326,10 +330,10 @@ void main_window::compare_command()
         emit import_folder_chosen(folder);
     });
     connect(&window, &compare_window::updates_accepted, this,
-            [this](const std::vector<std::pair<int, airport_entry>>& updates) {
+            [this](const std::vector<airport_update>& updates) {
                 update_airports(session_, updates);
-                for (const auto& [slot, entry] : updates)
-                    show_row(slot);
+                for (const airport_update& u : updates)
+                    show_row(u.slot);
                 statusBar()->showMessage(from_cp1252(undo_text(session_).substr(5)));
             });
     tk_.show_modal(window);
@@ -414,15 +418,18 @@ void main_window::load_airport(const std::string&, const fs::path& fileandpath)
     // Read first: a failed load leaves the table and the list as they were.
     const auto loaded = std::make_unique<airport_table>();
     read_project_file(*loaded, fileandpath);
-    clear_all();
-    load_project(session_, *loaded);
+    waiver_reading waivers;
+    std::string unread_waivers;
     try {
-        session_.waivers = read_waiver_file(fileandpath);
+        waivers = read_waiver_file(fileandpath, *loaded);
     } catch (const failure& f) {
-        session_.waivers.clear();
-        statusBar()->showMessage("The accepted findings could not be read: "
-                                 + from_cp1252(f.said()));
+        unread_waivers = f.said();
+        waivers.unreadable.push_back(path_text(waiver_file_of(fileandpath).filename()) + " was not read: " + f.said());
     }
+    clear_all();
+    load_project(session_, *loaded, std::move(waivers));
+    if (!unread_waivers.empty())
+        statusBar()->showMessage("The accepted findings could not be read: " + from_cp1252(unread_waivers));
     show_data();
     statusBar()->showMessage("Loaded " + QString::fromStdString(fileandpath.filename().string()) + ": " + table_counts());
 }
@@ -469,8 +476,7 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
     }
     // Errors of the checks are offered, never a block on the save; accepted
     // ones are not counted.
-    const std::vector<finding> findings =
-        judge(check_project(session_.table, session_.magnetic_year), session_.waivers).open;
+    const std::vector<finding> findings = judge_project(session_).open;
     const auto errors = std::count_if(findings.begin(), findings.end(),
                                       [](const finding& f) { return f.severity == severity::error; });
     if (errors > 0

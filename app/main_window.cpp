@@ -92,7 +92,17 @@ void main_window::offer_recovery()
         if (answer == box_answer::later)
             continue;
         if (answer == box_answer::yes) {
-            load_project(session_, found.table);
+            // The accepted findings beside the project come back with it
+            // (their keys keep them off any other airport), so that a save
+            // keeps them too.
+            waiver_reading waivers;
+            if (!found.note.path.empty())
+                try {
+                    waivers = read_waiver_file(std::filesystem::path(found.note.path), found.table);
+                } catch (const failure& f) {
+                    waivers.unreadable.push_back(f.said());
+                }
+            load_project(session_, found.table, std::move(waivers));
             if (changed)
                 set_current_project({}, {});
             else

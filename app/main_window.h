@@ -73,8 +73,9 @@ public:
     void export_command();
     // Turns an airport directory BGL into a new project, as one undoable step.
     void open_scenery_command();
-    // Writes the accepted findings beside the project file.
-    void keep_waivers(const std::filesystem::path& project);
+    // Writes the accepted findings beside the project file; false (and
+    // said in the status bar) when it cannot.
+    bool keep_waivers(const std::filesystem::path& project);
 
     // Replaces the table by a project file's content.
     void load_airport(const std::string& file_name, const std::filesystem::path& fileandpath);

@@ -133,14 +133,16 @@ std::optional<int> run_check_command(const std::vector<std::string>& args, const
     session s(folders);
     if (!load_project(s, c->project, err))
         return 1;
-    std::vector<waiver> waivers;
+    waiver_reading waivers;
     try {
-        waivers = read_waiver_file(fs::path(c->project));
+        waivers = read_waiver_file(fs::path(c->project), s.table);
     } catch (const failure& f) {
         err << terminal_text(report_error_text(f)) << '\n';
         return 1;
     }
-    const judged_findings judged = judge(check_project(s.table), waivers);
+    for (const std::string& line : waivers.unreadable)
+        err << "zebrune-cli: " << terminal_text(line) << '\n';
+    const judged_findings judged = judge(s.table, check_project(s.table), waivers.waivers);
     if (c->json)
         write_json(s.table, *c, judged, out);
     else

@@ -2,8 +2,10 @@
 
 #include "base/numbers.h"
 #include "checks/project_checks.h"
+#include "model/runway_designator.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace zeb {
@@ -16,29 +18,43 @@ void follow_history(session& s)
         s.on_change();
 }
 
-std::vector<slot_state> states(const session& s, int first, int last)
+// A change of the project, built whole before anything of the session
+// changes: the slots it touches and the waivers as they will be, and the
+// text of its step.
+struct change {
+    std::string text;
+    std::vector<slot_state> before;
+    std::vector<slot_state> slots;  // to become the table's
+    std::vector<waiver> waivers;    // to become the session's
+};
+
+// A change of the slots `first` to `last`, to be made to `slots` and
+// `waivers`, which start as copies of what the session holds.
+change begin_change(const session& s, std::string text, int first, int last)
 {
-    std::vector<slot_state> out;
+    change c{std::move(text), {}, {}, s.waivers};
     for (int slot = first; slot <= last; ++slot)
-        out.push_back({slot, s.table.airport(slot)});
-    return out;
+        c.before.push_back({slot, s.table.airport(slot)});
+    c.slots = c.before;
+    return c;
 }
 
-// Runs a change of the slots `first` to `last` as one step of the history.
-template <typename Change>
-void as_step(session& s, std::string text, int first, int last, Change&& change)
+// Puts slots and waivers into the session, trading them for what it held.
+void put(session& s, std::vector<slot_state>& slots, std::vector<waiver>& waivers) noexcept
 {
-    edit_step step{std::move(text), states(s, first, last), {}};
-    change();
-    step.after = states(s, first, last);
+    for (slot_state& state : slots)
+        std::swap(s.table.airport(state.slot), state.entry);
+    s.waivers.swap(waivers);
+}
+
+// Makes the change one step of the history. The step's copies and the
+// history's room come first; what follows them cannot fail.
+void commit(session& s, change&& c)
+{
+    edit_step step{std::move(c.text), std::move(c.before), c.slots, s.waivers, c.waivers};
     s.history.add(std::move(step));
+    put(s, c.slots, c.waivers);
     follow_history(s);
-}
-
-void restore(session& s, const std::vector<slot_state>& slots)
-{
-    for (const slot_state& state : slots)
-        s.table.airport(state.slot) = state.entry;
 }
 
 // "03 EGLL", or the description without an ICAO ID.
@@ -46,6 +62,17 @@ std::string entry_step_name(int slot, const airport_entry& a)
 {
     const std::string_view icao = trim_blanks(a.icao_id.str());
     return zero_padded(slot, 2) + " " + (icao.empty() ? a.description : std::string(icao));
+}
+
+// The waivers given for what slot `slot` held before take the key of what
+// it holds now; those of a free slot were given for nothing there.
+void rekey_airport(std::vector<waiver>& waivers, int slot, const airport_entry& was, const airport_entry& now)
+{
+    if (!was.used())
+        return;
+    for (waiver& w : waivers)
+        if (w.keyed && w.airport == slot && keyed_on(w, was))
+            key_airport(w, now);
 }
 
 }  // namespace
@@ -57,40 +84,67 @@ std::string airport_step_name(const airport_table& table, int slot)
 
 void store_airport(session& s, int slot, const airport_entry& fields)
 {
-    as_step(s, "Edit airport " + entry_step_name(slot, fields), slot, slot, [&] {
-        airport_entry& a = s.table.airport(slot);
-        const auto runways = a.runways;
-        a = fields;
-        a.runways = runways;
-        a.in_use = "Y";
-    });
+    change c = begin_change(s, "Edit airport " + entry_step_name(slot, fields), slot, slot);
+    airport_entry& a = c.slots.front().entry;
+    auto runways = a.runways;
+    a = fields;
+    a.runways = std::move(runways);
+    a.in_use = "Y";
+    rekey_airport(c.waivers, slot, c.before.front().entry, a);
+    commit(s, std::move(c));
 }
 
 void store_runway(session& s, int airport, int runway, const runway_entry& entry)
 {
-    as_step(s, "Edit runway " + runway_designator(entry) + " of airport " + airport_step_name(s.table, airport), airport,
-            airport, [&] { s.table.airport(airport).runway(runway) = entry; });
+    change c = begin_change(
+        s, "Edit runway " + runway_designator(entry) + " of airport " + airport_step_name(s.table, airport), airport,
+        airport);
+    const airport_entry& was = c.before.front().entry;
+    c.slots.front().entry.runway(runway) = entry;
+    if (was.used() && was.runway(runway).used()) {
+        const std::string old_designator = runway_designator(was.runway(runway));
+        for (waiver& w : c.waivers)
+            if (w.keyed && w.airport == airport && w.runway == runway && keyed_on(w, was)
+                && w.runway_key == old_designator)
+                w.runway_key = runway_designator(entry);
+    }
+    commit(s, std::move(c));
 }
 
 void erase_runway(session& s, int airport, int runway)
 {
-    as_step(s,
-            "Erase runway " + runway_designator(s.table.airport(airport).runway(runway)) + " of airport "
-                + airport_step_name(s.table, airport),
-            airport, airport, [&] { s.table.erase_runway(airport, runway); });
+    change c = begin_change(s,
+                            "Erase runway " + runway_designator(s.table.airport(airport).runway(runway))
+                                + " of airport " + airport_step_name(s.table, airport),
+                            airport, airport);
+    c.slots.front().entry.erase_runway(runway);
+    std::erase_if(c.waivers, [&](const waiver& w) { return w.airport == airport && w.runway == runway; });
+    for (waiver& w : c.waivers)
+        if (w.airport == airport && w.runway > runway)
+            --w.runway;
+    commit(s, std::move(c));
 }
 
 void erase_airport(session& s, int slot)
 {
-    as_step(s, "Erase airport " + airport_step_name(s.table, slot), slot, airport_slots,
-            [&] { s.table.erase_airport(slot); });
+    change c = begin_change(s, "Erase airport " + airport_step_name(s.table, slot), slot, airport_slots);
+    for (std::size_t k = 0; k + 1 < c.slots.size(); ++k)
+        c.slots[k].entry = std::move(c.slots[k + 1].entry);
+    c.slots.back().entry = airport_entry{};
+    std::erase_if(c.waivers, [slot](const waiver& w) { return w.airport == slot; });
+    for (waiver& w : c.waivers)
+        if (w.airport > slot)
+            --w.airport;
+    commit(s, std::move(c));
 }
 
 void import_airport(session& s, int slot, const airport_entry& airport)
 {
     const std::string_view icao = trim_blanks(airport.icao_id.str());
-    as_step(s, "Import airport " + (icao.empty() ? airport.description : std::string(icao)), slot, slot,
-            [&] { s.table.airport(slot) = airport; });
+    change c = begin_change(s, "Import airport " + (icao.empty() ? airport.description : std::string(icao)), slot,
+                            slot);
+    c.slots.front().entry = airport;
+    commit(s, std::move(c));
 }
 
 std::vector<int> import_airports(session& s, const std::vector<airport_entry>& airports)
@@ -108,53 +162,106 @@ std::vector<int> import_airports(session& s, const std::vector<airport_entry>& a
             slots.push_back(slot);
     if (slots.empty())
         return slots;
-    as_step(s, "Import " + std::to_string(slots.size()) + " airports", slots.front(), slots.back(), [&] {
-        for (std::size_t k = 0; k < slots.size(); ++k)
-            s.table.airport(slots[k]) = airports[k];
-    });
+    change c = begin_change(s, "Import " + std::to_string(slots.size()) + " airports", slots.front(), slots.back());
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        c.slots[static_cast<std::size_t>(slots[k] - slots.front())].entry = airports[k];
+    commit(s, std::move(c));
     return slots;
 }
 
-void update_airports(session& s, const std::vector<std::pair<int, airport_entry>>& updates)
+void update_airports(session& s, const std::vector<airport_update>& updates)
 {
     if (updates.empty())
         return;
     int first = airport_slots;
     int last = 1;
-    for (const auto& [slot, entry] : updates) {
-        first = std::min(first, slot);
-        last = std::max(last, slot);
+    for (const airport_update& u : updates) {
+        first = std::min(first, u.slot);
+        last = std::max(last, u.slot);
     }
     const std::string text = updates.size() == 1
-        ? "Update airport " + entry_step_name(updates.front().first, updates.front().second) + " from the open data"
+        ? "Update airport " + entry_step_name(updates.front().slot, updates.front().entry) + " from the open data"
         : "Update " + std::to_string(updates.size()) + " airports from the open data";
-    as_step(s, text, first, last, [&] {
-        for (const auto& [slot, entry] : updates)
-            s.table.airport(slot) = entry;
-    });
+    change c = begin_change(s, text, first, last);
+    // The update of each slot, by slot.
+    std::array<const airport_update*, airport_slots + 1> update_of{};
+    for (const airport_update& u : updates) {
+        c.slots[static_cast<std::size_t>(u.slot - first)].entry = u.entry;
+        update_of[static_cast<std::size_t>(u.slot)] = &u;
+    }
+    // A waiver of an updated airport follows its setup location to its new
+    // slot, or goes with it; stale ones stay as they are.
+    std::vector<bool> gone(c.waivers.size(), false);
+    for (std::size_t i = 0; i < c.waivers.size(); ++i) {
+        waiver& w = c.waivers[i];
+        const airport_update* u = w.airport >= 1 && w.airport <= airport_slots
+            ? update_of[static_cast<std::size_t>(w.airport)]
+            : nullptr;
+        if (!u || !matches(w, s.table))
+            continue;
+        const int runway = w.runway == 0 ? 0 : u->setup_locations[static_cast<std::size_t>(w.runway)];
+        if (w.runway != 0 && (runway < 1 || runway > runway_slots)) {
+            gone[i] = true;
+            continue;
+        }
+        key_airport(w, u->entry);
+        w.runway = runway;
+        w.runway_key = runway == 0 ? std::string() : runway_designator(u->entry.runway(runway));
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < c.waivers.size(); ++i)
+        if (!gone[i]) {
+            if (kept != i)
+                c.waivers[kept] = std::move(c.waivers[i]);
+            ++kept;
+        }
+    c.waivers.erase(c.waivers.begin() + static_cast<std::ptrdiff_t>(kept), c.waivers.end());
+    commit(s, std::move(c));
 }
 
-void load_project(session& s, const airport_table& table)
+void accept_finding(session& s, const finding& f, const std::string& reason)
 {
-    s.table = table;
+    const airport_entry& a = s.table.airport(f.airport);
+    const std::string where = f.runway == 0 ? std::string()
+                                            : " of runway " + runway_designator(a.runway(f.runway));
+    change c = begin_change(s, "Accept " + f.rule + where + " of airport " + airport_step_name(s.table, f.airport), 1, 0);
+    c.waivers.push_back(waiver_of(s.table, f, reason));
+    commit(s, std::move(c));
+}
+
+void load_project(session& s, const airport_table& table, waiver_reading waivers)
+{
+    const auto loaded = std::make_unique<airport_table>(table);
+    // From here nothing throws.
+    s.table.swap(*loaded);
+    s.waivers.swap(waivers.waivers);
+    s.unreadable_waivers.swap(waivers.unreadable);
     s.history.clear();
     follow_history(s);
 }
 
 bool undo(session& s)
 {
-    if (!s.history.to_undo())
+    const edit_step* step = s.history.to_undo();
+    if (!step)
         return false;
-    restore(s, s.history.step_back().before);
+    std::vector<slot_state> slots = step->before;
+    std::vector<waiver> waivers = step->waivers_before;
+    s.history.step_back();
+    put(s, slots, waivers);
     follow_history(s);
     return true;
 }
 
 bool redo(session& s)
 {
-    if (!s.history.to_redo())
+    const edit_step* step = s.history.to_redo();
+    if (!step)
         return false;
-    restore(s, s.history.step_forward().after);
+    std::vector<slot_state> slots = step->after;
+    std::vector<waiver> waivers = step->waivers_after;
+    s.history.step_forward();
+    put(s, slots, waivers);
     follow_history(s);
     return true;
 }

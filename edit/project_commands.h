@@ -1,10 +1,18 @@
 #pragma once
 // Every change to the project goes through these commands: each is one
 // step of the session's history, which undo and redo walk, and each keeps
-// `dirty` following the history.
+// `dirty` following the history. The accepted findings move with the
+// slots: a waiver follows the airport and the setup location it was given
+// for, and goes with them when they are erased (an undo brings it back).
+//
+// Each command is all or nothing: it builds the new slots, the new
+// waivers and its step first, and then commits them with moves and swaps
+// that cannot fail. A command that throws (std::bad_alloc) has changed
+// nothing: the table, the waivers, the history and `dirty` are as before.
 
 #include "edit/session.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +33,24 @@ void import_airport(session& s, int slot, const airport_entry& airport);
 // Puts airports into the free slots, lowest first, as one step; the slots
 // they went to. Those that find no free slot are not taken.
 std::vector<int> import_airports(session& s, const std::vector<airport_entry>& airports);
+
+// An airport as the open data now gives it, for a slot of the project.
+struct airport_update {
+    int slot = 0;
+    airport_entry entry;
+    // For each setup location of the airport as it stands (1 to 14), the
+    // slot that the same end has in `entry`; 0 where `entry` has it no more.
+    std::array<int, runway_slots + 1> setup_locations{};
+};
 // Replaces airports by their updates from the open data, as one step;
 // the slots go with the entries, each a whole airport.
-void update_airports(session& s, const std::vector<std::pair<int, airport_entry>>& updates);
-// Replaces the table by a loaded one; the history starts again, saved.
-void load_project(session& s, const airport_table& table);
+void update_airports(session& s, const std::vector<airport_update>& updates);
+// Accepts a finding with a reason, as one step: the waiver is keyed on the
+// airport and the setup location the finding is of.
+void accept_finding(session& s, const finding& f, const std::string& reason);
+// Replaces the table and the accepted findings by loaded ones; the history
+// starts again, saved.
+void load_project(session& s, const airport_table& table, waiver_reading waivers = {});
 
 // Undoes or redoes one step; false when there is none.
 bool undo(session& s);

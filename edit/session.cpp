@@ -10,8 +10,17 @@ void session::clear_all()
     busy = true;
     table.clear();
     history.clear();
+    waivers.clear();
+    unreadable_waivers.clear();
     dirty = false;
     busy = false;
+}
+
+judged_findings judge_project(const session& s)
+{
+    judged_findings judged = judge(s.table, check_project(s.table, s.magnetic_year), s.waivers);
+    judged.unreadable = s.unreadable_waivers;
+    return judged;
 }
 
 void killl(const session& s) noexcept

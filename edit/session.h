@@ -50,11 +50,15 @@ public:
     // The date (a decimal year) of the magnetic variation the windows show
     // and check with: today, as the session starts.
     double magnetic_year = this_year();
-    // The findings the designer accepted, kept beside the project file.
+    // The findings the designer accepted, kept beside the project file;
+    // the commands move them with the slots. What of that file could not
+    // be read is named in the check window.
     std::vector<waiver> waivers;
+    std::vector<std::string> unreadable_waivers;
     program_folders folders;
 
-    // Empties the whole table and its history; clears dirty and busy.
+    // Empties the whole table, its accepted findings and its history;
+    // clears dirty and busy.
     void clear_all();
     // Erases an airport or a runway and closes the gap.
     void erase_airport(int k) { table.erase_airport(k); }
@@ -66,6 +70,11 @@ public:
     std::filesystem::path log_path() const { return folders.work / program_folders::log_name; }
     std::filesystem::path settings_path() const { return folders.settings / settings_file_name; }
 };
+
+// The findings of the project checks at the session's magnetic date,
+// judged against the accepted findings, with the lines of the waiver file
+// that could not be read.
+judged_findings judge_project(const session& s);
 
 // Makes sure that no scenery source "temp.&&&" is left in the work
 // folder: removes what stands at that name (a link itself, not what it

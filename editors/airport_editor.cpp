@@ -246,7 +246,8 @@ void airport_editor::show_plan_with(const std::optional<std::pair<std::string, s
     as_stored.in_use = "Y";
     // Accepted findings are not counted.
     plan_->show_airport(shown,
-                        judge(check_airport(*checked, session_.current_airport, session_.magnetic_year), session_.waivers)
+                        judge(*checked, check_airport(*checked, session_.current_airport, session_.magnetic_year),
+                              session_.waivers)
                             .open,
                         edited ? edited : std::make_optional(std::make_pair(latitude, longitude)));
 }

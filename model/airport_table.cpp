@@ -1,5 +1,7 @@
 #include "model/airport_table.h"
 
+#include <utility>
+
 namespace zeb {
 
 bool airport_entry::has_runway_in_use() const
@@ -8,6 +10,13 @@ bool airport_entry::has_runway_in_use() const
         if (runway(j).used())
             return true;
     return false;
+}
+
+void airport_entry::erase_runway(int k) noexcept
+{
+    for (std::size_t j = static_cast<std::size_t>(k); j < runway_slots; ++j)
+        runways[j] = std::move(runways[j + 1]);
+    runways[runway_slots] = runway_entry{};
 }
 
 void airport_table::clear()
@@ -24,10 +33,7 @@ void airport_table::erase_airport(int k)
 
 void airport_table::erase_runway(int a, int k)
 {
-    airport_entry& entry = airport(a);
-    for (int j = k; j < runway_slots; ++j)
-        entry.runway(j) = entry.runway(j + 1);
-    entry.runway(runway_slots) = runway_entry{};
+    airport(a).erase_runway(k);
 }
 
 int airport_table::airports_in_use() const

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace zeb {
 
@@ -68,8 +69,15 @@ struct airport_entry {
     runway_entry& runway(int slot) { return runways.at(static_cast<std::size_t>(slot)); }
     const runway_entry& runway(int slot) const { return runways.at(static_cast<std::size_t>(slot)); }
     bool has_runway_in_use() const;
+    // Removes runway k (1 to 14) and moves the later ones up; never throws.
+    void erase_runway(int k) noexcept;
     friend bool operator==(const airport_entry&, const airport_entry&) = default;
 };
+
+// The edit commands commit their changes by moving and swapping whole
+// entries: that must never throw.
+static_assert(std::is_nothrow_move_constructible_v<airport_entry> && std::is_nothrow_move_assignable_v<airport_entry>
+              && std::is_nothrow_swappable_v<airport_entry>);
 
 class airport_table {
 public:
@@ -80,6 +88,8 @@ public:
 
     // Every field of every slot back to its initial value.
     void clear();
+    // Trades every slot with another table; never throws.
+    void swap(airport_table& other) noexcept { slots_.swap(other.slots_); }
     // Removes airport k (1 to 75) and moves the later ones up one slot.
     void erase_airport(int k);
     // Removes runway k (1 to 14) of airport a and moves the later ones up.

@@ -148,11 +148,13 @@ private:
     }
 };
 
-void compare_ends(const airport_entry& kept, const airport_entry& now, std::vector<std::string>& changes)
+void compare_ends(const airport_entry& kept, const airport_entry& now, airport_comparison& c)
 {
+    std::vector<std::string>& changes = c.changes;
     end_pairing pairing(kept, now);
     pairing.pair_close_then_named();
     for (const end_pair& p : pairing.pairs()) {
+        c.ends_now[static_cast<std::size_t>(p.kept)] = p.now;
         const runway_entry& k = kept.runway(p.kept);
         const runway_entry& n = now.runway(p.now);
         const std::string name = "setup location " + runway_designator(k);
@@ -188,7 +190,7 @@ std::vector<airport_comparison> compare_with_data(const airport_table& table, co
             c.updated = data.import(*row).airport;
             compare_names(kept, c.updated, c.changes);
             compare_place(kept, c.updated, c.changes);
-            compare_ends(kept, c.updated, c.changes);
+            compare_ends(kept, c.updated, c);
         }
         compared.push_back(std::move(c));
     }

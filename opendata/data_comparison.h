@@ -8,6 +8,7 @@
 #include "model/airport_table.h"
 #include "opendata/airport_data.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct airport_comparison {
     bool matched = false;          // the data knows the airport
     std::vector<std::string> changes;  // what differs, Windows-1252; empty when it matches
     airport_entry updated;         // the airport as the data gives it now, when matched
+    // For each setup location of the project's airport (1 to 14), the slot
+    // of the same end in `updated`; 0 where the data has it no more.
+    std::array<int, runway_slots + 1> ends_now{};
 };
 
 // Every airport in use, by slot.

@@ -198,14 +198,39 @@ std::string user_name(uid_t uid)
     return "uid " + std::to_string(uid);
 }
 
-// The file a write to `path` replaces, with every link on the way to it
-// followed under one rule: the links of its folders as well as a link at
-// the target itself (which stays a link). A link is followed only when it
-// belongs to the user who runs the program or to root; in a folder that
-// others may write, a link of theirs must not steer our bytes elsewhere.
-// The path returned holds no link; a name that is not there ends the walk,
-// and the rest of the path stays as given. Throws zeb::failure.
-fs::path replaced_file(const fs::path& path)
+// One step of the walk below over a name `..`: what was walked holds no
+// link, so its parent is the real one.
+void step_up(fs::path& walked)
+{
+    if (walked.empty() || walked.filename() == "..")
+        walked /= "..";
+    else if (walked != walked.root_path())
+        walked = walked.parent_path();
+}
+
+// Where a link at `at` leads, when it may be followed: only a link of the
+// user who runs the program or of root.
+fs::path allowed_link_target(const fs::path& at, const struct stat& info)
+{
+    if (info.st_uid != ::geteuid() && info.st_uid != 0)
+        throw failure(path_file_access, path_text(at) + " is a link of another user, " + user_name(info.st_uid)
+                                            + ": it was not followed, and what it points to was left alone");
+    std::error_code ec;
+    fs::path points_to = fs::read_symlink(at, ec);
+    if (ec)
+        throw failure_at(ec.value(), at);
+    return points_to;
+}
+
+}  // namespace
+
+// Every link on the way to `path` is followed under one rule: the links of
+// its folders as well as a link at the target itself (which stays a link).
+// In a folder that others may write, a link of theirs must not steer our
+// bytes elsewhere, nor feed us bytes of its choosing. The path returned
+// holds no link; a name that is not there ends the walk, and the rest of
+// the path stays as given.
+fs::path followed_link(const fs::path& path)
 {
     std::deque<fs::path> ahead(path.begin(), path.end());
     fs::path walked;
@@ -220,11 +245,7 @@ fs::path replaced_file(const fs::path& path)
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
-            // What was walked holds no link, so its parent is the real one.
-            if (walked.empty() || walked.filename() == "..")
-                walked /= part;
-            else if (walked != walked.root_path())
-                walked = walked.parent_path();
+            step_up(walked);
             continue;
         }
         const fs::path at = walked / part;
@@ -239,19 +260,15 @@ fs::path replaced_file(const fs::path& path)
             walked = at;
             continue;
         }
-        if (info.st_uid != ::geteuid() && info.st_uid != 0)
-            throw failure(path_file_access, path_text(at) + " is a link of another user, " + user_name(info.st_uid)
-                                                + ": it was not followed, and what it points to was left alone");
         if (++links > 40)
             throw failure_at(ELOOP, path);
-        std::error_code ec;
-        const fs::path points_to = fs::read_symlink(at, ec);
-        if (ec)
-            throw failure_at(ec.value(), at);
+        const fs::path points_to = allowed_link_target(at, info);
         ahead.insert(ahead.begin(), points_to.begin(), points_to.end());
     }
     return walked.empty() ? fs::path(".") : walked;
 }
+
+namespace {
 
 // Creates a new file of a unique name "PREFIX" + six characters + SUFFIX,
 // exclusively and never through a link, and holds its lock as long as the
@@ -357,7 +374,7 @@ held_file_lock write_and_hold(const fs::path& path, const std::function<void(fil
 {
     if (path.empty() || !path.has_filename())
         throw failure(bad_file_name);
-    const fs::path target = replaced_file(path);
+    const fs::path target = followed_link(path);
     // Only a regular file is replaced; a file marked read-only is not,
     // whoever runs the program. A file of the user's own keeps its
     // permission bits (a project kept private stays so); one of another
@@ -425,7 +442,7 @@ held_file_lock write_whole_file_held(const fs::path& path, std::string_view byte
 private_file create_private_file(const fs::path& folder, const std::string& prefix, const std::string& suffix)
 {
     std::string name;
-    const fs::path where = replaced_file(folder.empty() ? fs::path(".") : folder);
+    const fs::path where = followed_link(folder.empty() ? fs::path(".") : folder);
     const int fd = create_unique((where / prefix).string(), name, suffix, 0600);
     if (fd < 0)
         throw failure_at(errno, where / (prefix + "XXXXXX" + suffix));
@@ -444,7 +461,7 @@ void remove_dead_leftovers(const fs::path& folder, const std::function<bool(cons
     try {
         // The folder under the rule of every write: a sweep goes nowhere a
         // write would not.
-        const fs::path where = replaced_file(folder.empty() ? fs::path(".") : folder);
+        const fs::path where = followed_link(folder.empty() ? fs::path(".") : folder);
         std::error_code ec;
         for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
             if (leftover(it->path()))

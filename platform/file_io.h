@@ -78,6 +78,13 @@ void write_whole_file(const std::filesystem::path& path, std::string_view bytes,
 held_file_lock write_whole_file_held(const std::filesystem::path& path, std::string_view bytes,
                                      durability how = durability::kept);
 
+// The file that `path` names once the links at it are followed (the path
+// itself when it is no link): the file a write replaces, and the file a
+// reader of outside files reads. A link is followed only when it belongs
+// to the user who runs the program or to root; a link of another user is
+// refused with failure 75 naming it and its owner. Throws zeb::failure.
+std::filesystem::path followed_link(const std::filesystem::path& path);
+
 // The pieces of a file written whole: appended in order, and bytes
 // already written set again in place (a header whose fields are known
 // last). A failure throws.

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace zeb {
 namespace {
@@ -584,6 +585,109 @@ TEST(Cli, CheckLeavesAcceptedFindingsOutOfTheStatusAndWritesJson)
     EXPECT_EQ(run({"check", project.string()}, folder.path()).status, 0);
     EXPECT_EQ(run({"check", project.string(), "--all"}, folder.path()).status, 1);
     EXPECT_EQ(run({"check", project.string(), "--format", "xml"}, folder.path()).status, 2);
+}
+
+// Airports a degree apart, by name; "ZZQA" for those named in `zzqa`, a
+// code of their own for the others.
+airport_table airports_named(const std::vector<std::string>& names, const std::vector<std::string>& zzqa)
+{
+    airport_table table;
+    for (int slot = 1; slot <= static_cast<int>(names.size()); ++slot) {
+        const std::string& name = names[static_cast<std::size_t>(slot - 1)];
+        test::put_example_airport(table, slot);
+        airport_entry& a = table.airport(slot);
+        a.description = name;
+        a.icao_id = std::find(zzqa.begin(), zzqa.end(), name) != zzqa.end() ? "ZZQA" : "ZZ" + name.substr(0, 2);
+        // Each name at a latitude of its own, wherever its slot.
+        int sum = 0;
+        for (const char c : name)
+            sum += c;
+        const std::string degrees = std::to_string(40 + sum % 9);
+        a.latitude = "N" + degrees + "d21m10.0000";
+        a.runway(1).latitude = "N" + degrees + "d21m05.2000";
+    }
+    return table;
+}
+
+TEST(Cli, AWaiverIsNeverAppliedToAnotherAirportThatCameIntoItsSlot)
+{
+    test::temp_folder folder;
+    const std::filesystem::path project = folder / "W4.ZEB";
+    const std::vector<std::string> zzqa = {"First", "Third", "Fourth"};
+    write_project_file(airports_named({"First", "Second", "Third", "Fourth"}, zzqa), project);
+    folder.write("W4.zebchecks", "duplicate-icao A03=\"ZZQA\",\"Third\" R-- the same on purpose\r\n"
+                                 "duplicate-icao A04=\"ZZQA\",\"Fourth\" R-- the same on purpose too\r\n");
+    const test::program_run accepted = test::run_program(ZEB_CLI, {"check", project.string()});
+    EXPECT_EQ(accepted.status, 0) << accepted.out;
+    EXPECT_EQ(accepted.out, "accepted error A03 -- duplicate-icao ICAO ID ZZQA is also that of A01 (the same on purpose)\n"
+                            "accepted error A04 -- duplicate-icao ICAO ID ZZQA is also that of A01 (the same on purpose "
+                            "too)\n");
+
+    // Second taken out of the file by hand: Third is A02 and Fourth A03, and
+    // neither takes the other's waiver.
+    write_project_file(airports_named({"First", "Third", "Fourth"}, zzqa), project);
+    const test::program_run moved = test::run_program(ZEB_CLI, {"check", project.string()});
+    EXPECT_EQ(moved.status, 1);
+    EXPECT_EQ(moved.out, "error A02 -- duplicate-icao ICAO ID ZZQA is also that of A01\n"
+                         "error A03 -- duplicate-icao ICAO ID ZZQA is also that of A01\n"
+                         "stale waiver A03 -- duplicate-icao: the same on purpose\n"
+                         "stale waiver A04 -- duplicate-icao: the same on purpose too\n");
+    EXPECT_EQ(moved.err, "");
+}
+
+TEST(Cli, CheckNamesTheWaiverLinesItCannotReadAndRefusesAHugeWaiverFile)
+{
+    test::temp_folder folder;
+    const std::filesystem::path project = folder / "W4.ZEB";
+    write_project_file(airports_named({"First", "Second"}, {"First", "Second"}), project);
+    folder.write("W4.zebchecks", "duplicate-icao A02 R-- old form, by slot\nfoo A99 R01 x\nfoo A00 R01\n"
+                                 "foo A01 R15 x\nno-icao a01 R-- lower case\n");
+    const test::program_run read = test::run_program(ZEB_CLI, {"check", project.string()});
+    EXPECT_EQ(read.status, 0);
+    EXPECT_EQ(read.out, "accepted error A02 -- duplicate-icao ICAO ID ZZQA is also that of A01 (old form, by slot)\n");
+    EXPECT_EQ(read.err,
+              "zebrune-cli: W4.zebchecks line 2 cannot be read: \"A99\" is no airport slot (A01 to A75)\n"
+              "zebrune-cli: W4.zebchecks line 3 cannot be read: \"A00\" is no airport slot (A01 to A75)\n"
+              "zebrune-cli: W4.zebchecks line 4 cannot be read: \"R15\" is no setup location (R01 to R14, or R-- for "
+              "the airport's own finding)\n"
+              "zebrune-cli: W4.zebchecks line 5 cannot be read: \"a01\" is no airport slot (A01 to A75)\n");
+
+    // 200 MB are refused at once, in little memory.
+    {
+        const int fd = ::open((folder / "W4.zebchecks").c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 200 << 20), 0);
+        ::close(fd);
+    }
+    test::run_options small;
+    if (!test::with_address_sanitizer())
+        small.address_space_limit = 512u << 20;
+    const test::program_run huge = test::run_program(ZEB_CLI, {"check", project.string()}, small);
+    EXPECT_EQ(huge.status, 1);
+    EXPECT_EQ(huge.out, "");
+    EXPECT_NE(huge.err.find("W4.zebchecks is 209715200 bytes, more than the 4194304 bytes a file may hold here"),
+              std::string::npos)
+        << huge.err;
+}
+
+TEST(Cli, AWaiverFileThatIsALinkOfAnotherUserIsNotRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link of another user needs root";
+    test::temp_folder folder;
+    const std::filesystem::path project = folder / "W4.ZEB";
+    write_project_file(airports_named({"First", "Second"}, {"First", "Second"}), project);
+    const std::filesystem::path planted = folder.write("planted", "duplicate-icao A02 R-- hidden by another user\n");
+    std::filesystem::create_symlink(planted, folder / "W4.zebchecks");
+    ASSERT_EQ(::lchown((folder / "W4.zebchecks").c_str(), 4242, 4242), 0);
+    const test::program_run refused = test::run_program(ZEB_CLI, {"check", project.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("W4.zebchecks is a link of another user, uid 4242"), std::string::npos) << refused.err;
+    // A link of the user's own is followed.
+    std::filesystem::remove(folder / "W4.zebchecks");
+    std::filesystem::create_symlink(planted, folder / "W4.zebchecks");
+    EXPECT_EQ(test::run_program(ZEB_CLI, {"check", project.string()}).status, 0);
 }
 
 TEST(Cli, FromBglWritesANewProjectAndNamesWhatItLeftOut)

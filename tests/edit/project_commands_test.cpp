@@ -59,10 +59,10 @@ TEST(ProjectCommands, EachCommandIsOneStepThatUndoesAndRedoes)
          }},
         {"Import airport LSZH", [&](session& s) { import_airport(s, 4, imported); },
          [&](const airport_table& t) { EXPECT_EQ(t.airport(4), imported); }},
-        {"Update airport 02 LSZH from the open data", [&](session& s) { update_airports(s, {{2, imported}}); },
+        {"Update airport 02 LSZH from the open data", [&](session& s) { update_airports(s, {{2, imported, {}}}); },
          [&](const airport_table& t) { EXPECT_EQ(t.airport(2), imported); }},
         {"Update 2 airports from the open data",
-         [&](session& s) { update_airports(s, {{1, imported}, {3, imported}}); },
+         [&](session& s) { update_airports(s, {{1, imported, {}}, {3, imported, {}}}); },
          [&](const airport_table& t) {
              EXPECT_EQ(t.airport(1), imported);
              EXPECT_EQ(t.airport(2).icao_id.str(), "ZZQ2  ");
@@ -149,6 +149,120 @@ TEST(ProjectCommands, DirtyFollowsTheSavedPointOfTheHistory)
     EXPECT_FALSE(s.dirty);
     EXPECT_EQ(undo_text(s), "");
     EXPECT_FALSE(undo(s));
+}
+
+// Waivers of the three airports: each airport's own and of its runways,
+// keyed as accepting them keys them.
+std::vector<waiver> waivers_of_three(const airport_table& table)
+{
+    std::vector<waiver> out;
+    for (int slot = 1; slot <= 3; ++slot)
+        for (int runway = 0; runway <= 2; ++runway)
+            out.push_back(waiver_of(table, {severity::warning, slot, runway, "rule", "m"},
+                                    "reason " + std::to_string(slot) + std::to_string(runway)));
+    return out;
+}
+
+// The waivers of a session as "A02 R01 reason 31", those that match
+// their slots alone.
+std::vector<std::string> applied(const session& s)
+{
+    std::vector<std::string> out;
+    for (const waiver& w : s.waivers)
+        if (matches(w, s.table))
+            out.push_back("A0" + std::to_string(w.airport) + " R0" + std::to_string(w.runway) + " " + w.reason);
+    return out;
+}
+
+TEST(ProjectCommands, WaiversFollowTheirAirportAndSetupLocationThroughEveryCommand)
+{
+    airport_entry renamed;
+    renamed.description = "Renamed";
+    renamed.icao_id = "EGLL";
+    airport_entry updated = three_airports().table.airport(2);
+    std::swap(updated.runway(1), updated.runway(2));  // the data lists the ends the other way round
+    updated.runway(1).runway_number = 24;             // and one end renumbered
+    runway_entry renumbered = three_airports().table.airport(2).runway(1);
+    renumbered.runway_number = 6;
+    airport_entry imported = three_airports().table.airport(1);
+
+    struct row {
+        const char* what;
+        std::function<void(session&)> command;
+        std::vector<std::string> after;
+    };
+    const std::vector<row> rows = {
+        {"erase airport", [](session& s) { erase_airport(s, 2); },
+         {"A01 R00 reason 10", "A01 R01 reason 11", "A01 R02 reason 12", "A02 R00 reason 30", "A02 R01 reason 31",
+          "A02 R02 reason 32"}},
+        {"erase runway", [](session& s) { erase_runway(s, 2, 1); },
+         {"A01 R00 reason 10", "A01 R01 reason 11", "A01 R02 reason 12", "A02 R00 reason 20", "A02 R01 reason 22",
+          "A03 R00 reason 30", "A03 R01 reason 31", "A03 R02 reason 32"}},
+        {"store airport", [&](session& s) { store_airport(s, 2, renamed); },
+         {"A01 R00 reason 10", "A01 R01 reason 11", "A01 R02 reason 12", "A02 R00 reason 20", "A02 R01 reason 21",
+          "A02 R02 reason 22", "A03 R00 reason 30", "A03 R01 reason 31", "A03 R02 reason 32"}},
+        {"store runway", [&](session& s) { store_runway(s, 2, 1, renumbered); },
+         {"A01 R00 reason 10", "A01 R01 reason 11", "A01 R02 reason 12", "A02 R00 reason 20", "A02 R01 reason 21",
+          "A02 R02 reason 22", "A03 R00 reason 30", "A03 R01 reason 31", "A03 R02 reason 32"}},
+        {"update", [&](session& s) { update_airports(s, {{2, updated, {0, 2, 1}}}); },
+         {"A01 R00 reason 10", "A01 R01 reason 11", "A01 R02 reason 12", "A02 R00 reason 20", "A02 R02 reason 21",
+          "A02 R01 reason 22", "A03 R00 reason 30", "A03 R01 reason 31", "A03 R02 reason 32"}},
+        {"update without an end", [&](session& s) { update_airports(s, {{2, updated, {0, 2, 0}}}); },
+         {"A01 R00 reason 10", "A01 R01 reason 11", "A01 R02 reason 12", "A02 R00 reason 20", "A02 R02 reason 21",
+          "A03 R00 reason 30", "A03 R01 reason 31", "A03 R02 reason 32"}},
+        // An airport put into a free slot takes no waiver left there.
+        {"import", [&](session& s) { import_airport(s, 4, imported); },
+         {"A01 R00 reason 10", "A01 R01 reason 11", "A01 R02 reason 12", "A02 R00 reason 20", "A02 R01 reason 21",
+          "A02 R02 reason 22", "A03 R00 reason 30", "A03 R01 reason 31", "A03 R02 reason 32"}},
+    };
+    for (const row& r : rows) {
+        session s = three_airports();
+        s.waivers = waivers_of_three(s.table);
+        s.waivers.push_back({"rule", 4, 0, "left in a free slot", "", "", "", true});
+        const std::vector<waiver> before = s.waivers;
+        r.command(s);
+        EXPECT_EQ(applied(s), r.after) << r.what;
+        const std::vector<waiver> after = s.waivers;
+        ASSERT_TRUE(undo(s)) << r.what;
+        EXPECT_EQ(s.waivers, before) << r.what;  // an erased one comes back
+        ASSERT_TRUE(redo(s)) << r.what;
+        EXPECT_EQ(s.waivers, after) << r.what;
+    }
+}
+
+TEST(ProjectCommands, AcceptingAFindingIsAStepKeyedOnItsAirport)
+{
+    session s = three_airports();
+    const finding f{severity::note, 2, 2, "heading-number", "m"};
+    accept_finding(s, f, "true north");
+    EXPECT_EQ(undo_text(s), "Undo Accept heading-number of runway 23L of airport 02 ZZQ2");
+    ASSERT_EQ(s.waivers.size(), 1U);
+    EXPECT_EQ(s.waivers[0], (waiver{"heading-number", 2, 2, "true north", "ZZQ2", "Lakeside Field", "23L", true}));
+    EXPECT_TRUE(s.dirty);
+    // Erased and brought back, the airport keeps it.
+    erase_airport(s, 1);
+    EXPECT_EQ(applied(s), std::vector<std::string>{"A01 R02 true north"});
+    ASSERT_TRUE(undo(s));
+    EXPECT_EQ(applied(s), std::vector<std::string>{"A02 R02 true north"});
+    ASSERT_TRUE(undo(s));
+    EXPECT_TRUE(s.waivers.empty());
+    EXPECT_FALSE(s.dirty);
+}
+
+TEST(ProjectCommands, ALoadTakesTheWaiversAndWhatCouldNotBeRead)
+{
+    session s = three_airports();
+    erase_airport(s, 1);
+    const airport_table table = three_airports().table;
+    load_project(s, table, {waivers_of_three(table), {"W.zebchecks line 1 cannot be read: x"}});
+    EXPECT_EQ(s.table, table);
+    EXPECT_EQ(s.waivers, waivers_of_three(table));
+    EXPECT_EQ(s.unreadable_waivers, std::vector<std::string>{"W.zebchecks line 1 cannot be read: x"});
+    EXPECT_EQ(undo_text(s), "");
+    EXPECT_FALSE(s.dirty);
+    s.clear_all();
+    EXPECT_TRUE(s.waivers.empty());
+    EXPECT_TRUE(s.unreadable_waivers.empty());
 }
 
 }  // namespace

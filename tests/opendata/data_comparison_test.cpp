@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zeb {
 namespace {
 
@@ -66,6 +68,16 @@ TEST(DataComparison, ARenumberedRunwayAMovedEndAndANewAtisAreNamed)
     EXPECT_EQ(more[1].changes, (std::vector<std::string>{"reference position moved 1.9 m, now N51d43m18.8400 E019d23m53.1600",
                                                          "elevation 12 ft, now 0 ft", "setup location 09 removed",
                                                          "setup location 25 added"}));
+    // Where each end of the project is in the update: an end removed is nowhere.
+    EXPECT_EQ(more[1].ends_now[3], 0);
+    EXPECT_EQ(compared[0].ends_now[1], 1);
+    EXPECT_EQ(compared[0].ends_now[2], 2);
+    // Ends the project lists the other way round pair by place, wherever their slots.
+    std::swap(table.airport(1).runway(1), table.airport(1).runway(2));
+    const std::vector<airport_comparison> reversed = compare_with_data(table, changed);
+    EXPECT_EQ(reversed[0].ends_now[1], 2);
+    EXPECT_EQ(reversed[0].ends_now[2], 1);
+    EXPECT_EQ(reversed[0].ends_now[3], 3);
 }
 
 }  // namespace

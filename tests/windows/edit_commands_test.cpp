@@ -1,4 +1,5 @@
 // The editor conventions on the edit layer: undo and redo, Save, the title.
+#include "checks/waivers.h"
 #include "edit/recovery.h"
 #include "formats/project_file.h"
 #include "support/example_table.h"
@@ -256,9 +257,13 @@ TEST(EditCommands, TheUnsavedWorkOfARunThatDiedIsOffered)
         const fs::path left =
             f.folder.write("recovery-" + std::to_string(::getpid()) + ".ZEB",
                            recovery_file_text(unsaved_table(), {"MYAPT.ZEB", (f.folder / "MYAPT.ZEB").string(), at_1432(), {}}));
+        // Its accepted findings, beside the project file.
+        const std::vector<waiver> accepted{waiver_of(unsaved_table(), finding(severity::note, 1, 0, "no-icao", ""), "kept")};
+        write_waiver_file(f.folder / "MYAPT.ZEB", accepted);
         f.tk.expect_box("Recover the unsaved work of MYAPT.ZEB from 14:32?", answer);
         f.start();
         if (answer == box_answer::yes) {
+            EXPECT_EQ(f.s.waivers, accepted);
             EXPECT_EQ(f.cell(1, 6), "Unsaved Field");
             EXPECT_TRUE(f.s.dirty);
             EXPECT_EQ(f.window->windowTitle(), QString("MYAPT.ZEB[*] \u2013 Zebrune v1.0"));

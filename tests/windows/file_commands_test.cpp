@@ -219,7 +219,7 @@ TEST(FileCommands, SaveWithoutASceneryFolderKeepsTheProjectAndBuildsNothing)
         f.stand_in_assembler("echo ran > \"$(dirname \"$0\")/ran.txt\"\n" + test::log_writer("Compilation status: OK"));
         f.s.settings.scenery_folder = r.folder;
         test::put_example_airport(f.s.table, 1);
-        f.s.waivers.push_back({"no-icao", 1, 0, "on purpose"});  // accepted while untitled
+        f.s.waivers.push_back(waiver_of(f.s.table, finding(severity::note, 1, 0, "no-icao", ""), "on purpose"));  // while untitled
         f.s.dirty = true;
         f.tk.expect_save(chosen(f.folder / "MYAPT.ZEB"));
         f.tk.expect_box(r.message);
@@ -233,7 +233,7 @@ TEST(FileCommands, SaveWithoutASceneryFolderKeepsTheProjectAndBuildsNothing)
         // The project file was written: the work is saved, with its name
         // and its accepted findings beside it.
         EXPECT_FALSE(f.s.dirty);
-        EXPECT_EQ(read_waiver_file(f.folder / "MYAPT.ZEB"), f.s.waivers);
+        EXPECT_EQ(read_waiver_file(f.folder / "MYAPT.ZEB", f.s.table).waivers, f.s.waivers);
         EXPECT_EQ(f.window->windowTitle(), QString("MYAPT.ZEB[*] \u2013 Zebrune v1.0"));
         EXPECT_FALSE(f.window->isWindowModified());
     }
@@ -337,7 +337,11 @@ TEST(FileCommands, AFindingAcceptedWithAReasonIsKeptBesideTheProjectAndNoLongerC
         d.reject();
     });
     f.trigger("&Check project");
-    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.zebchecks"), "duplicate-airport A02 R-- two sides of one field\r\n");
+    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.zebchecks"),
+              "duplicate-airport A02=\"ZZQA\",\"Lakeside Field\" R-- two sides of one field\r\n");
+    // Kept beside the saved project at once, which stays saved; Undo takes it back.
+    EXPECT_FALSE(f.s.dirty);
+    EXPECT_EQ(f.find<QAction>("&Undo")->text(), "Undo Accept duplicate-airport of airport 02 ZZQA");
     // The plan of the second airport counts the error only.
     f.tk.expect_modal([&](QDialog& d) {
         EXPECT_EQ(in<QLabel>(d, "plan_findings")->text(), "1 error, 0 warnings");
@@ -349,6 +353,93 @@ TEST(FileCommands, AFindingAcceptedWithAReasonIsKeptBesideTheProjectAndNoLongerC
     f.trigger("&Load file");
     ASSERT_EQ(f.s.waivers.size(), 1U);
     EXPECT_EQ(f.s.waivers[0].reason, "two sides of one field");
+}
+
+// Four airports a degree apart; Third and Fourth have no ICAO ID, which
+// gives each a note.
+airport_table four_airports()
+{
+    airport_table table;
+    const char* names[] = {"First", "Second", "Third", "Fourth"};
+    for (int slot = 1; slot <= 4; ++slot) {
+        test::put_example_airport(table, slot);
+        airport_entry& a = table.airport(slot);
+        a.description = names[slot - 1];
+        a.icao_id = slot <= 2 ? "ZZQ" + std::to_string(slot) : "";
+        const std::string degrees = std::to_string(40 + slot);
+        a.latitude = "N" + degrees + "d21m10.0000";
+        a.runway(1).latitude = "N" + degrees + "d21m05.2000";
+    }
+    return table;
+}
+
+// The rows of the check window: "note A03 no-icao".
+std::vector<std::string> check_rows(QDialog& d)
+{
+    std::vector<std::string> rows;
+    auto* list = in<QTreeWidget>(d, "check_list");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        rows.push_back((item->text(0) + " " + item->text(1) + " " + item->text(3)).toStdString());
+    }
+    return rows;
+}
+
+TEST(FileCommands, AnAcceptedFindingFollowsItsAirportWhenAnotherIsErasedAndSaved)
+{
+    window_fixture f;
+    f.start();
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
+    write_project_file(four_airports(), f.folder / "W4.ZEB");
+    // A waiver file of the older form, without keys.
+    f.folder.write("W4.zebchecks", "no-icao A03 R-- Third has no code on purpose\r\n");
+    f.tk.expect_open(chosen(f.folder / "W4.ZEB"));
+    f.trigger("&Load file");
+
+    f.click("rm(2)");
+    f.tk.expect_box("Do you want to erase sequence  2", box_answer::yes);
+    f.click_row(2);
+    f.trigger("&Save file");
+    EXPECT_FALSE(f.s.dirty);
+    // Third is A02 now, and so is its waiver, keyed.
+    EXPECT_EQ(test::file_bytes(f.folder / "W4.zebchecks"), "no-icao A02=\"\",\"Third\" R-- Third has no code on purpose\r\n");
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(check_rows(d), (std::vector<std::string>{"note A03 no-icao", "accepted A02 no-icao"}));
+        d.reject();
+    });
+    f.trigger("&Check project");
+
+    // Undo brings Second back, and the waiver to A03 with Third.
+    f.trigger("&Undo");
+    ASSERT_EQ(f.s.waivers.size(), 1U);
+    EXPECT_EQ(f.s.waivers[0].airport, 3);
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(check_rows(d), (std::vector<std::string>{"note A04 no-icao", "accepted A03 no-icao"}));
+        d.reject();
+    });
+    f.trigger("&Check project");
+}
+
+TEST(FileCommands, TheCheckWindowNamesTheLinesOfTheWaiverFileThatCannotBeRead)
+{
+    window_fixture f;
+    f.start();
+    write_project_file(four_airports(), f.folder / "W4.ZEB");
+    f.folder.write("W4.zebchecks", "no-icao A03 R-- on purpose\r\nfoo A99 R01 x\r\nno-icao A04 r-- lower case\r\n");
+    f.tk.expect_open(chosen(f.folder / "W4.ZEB"));
+    f.trigger("&Load file");
+    f.tk.expect_modal([&](QDialog& d) {
+        EXPECT_EQ(check_rows(d), (std::vector<std::string>{"note A04 no-icao", "accepted A03 no-icao", "unreadable  ",
+                                                           "unreadable  "}));
+        auto* list = in<QTreeWidget>(d, "check_list");
+        EXPECT_EQ(list->topLevelItem(2)->text(4), "W4.zebchecks line 2 cannot be read: \"A99\" is no airport slot (A01 to A75)");
+        EXPECT_EQ(list->topLevelItem(3)->text(4), "W4.zebchecks line 3 cannot be read: \"r--\" is no setup location (R01 to "
+                                                  "R14, or R-- for the airport's own finding)");
+        EXPECT_TRUE(in<QLabel>(d, "check_summary")->text().endsWith("The waiver file has lines that cannot be read."));
+        d.reject();
+    });
+    f.trigger("&Check project");
 }
 
 TEST(FileCommands, ExportWritesTheFormatItsNameAsksFor)
