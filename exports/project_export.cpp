@@ -28,11 +28,6 @@ std::string utf8(const std::string& cp1252)
     return cp1252_to_utf8(std::string(trim_blanks(cp1252)));
 }
 
-const char* unit_of(const fixed_text<1>& unit)
-{
-    return unit_symbol(unit);
-}
-
 std::string side_of(const runway_entry& r)
 {
     const std::string designator = runway_designator(r);
@@ -83,7 +78,7 @@ std::string geojson(const airport_table& table)
                            + ", \"city\": " + json_text(utf8(a.city)) + ", \"state\": " + json_text(utf8(a.state))
                            + ", \"country\": " + json_text(utf8(a.country)) + ", \"region\": " + json_text(utf8(a.region))
                            + ", \"elevation\": " + std::to_string(a.elevation) + ", \"elevation_unit\": \""
-                           + unit_of(a.elev_unit) + "\", \"atis\": " + json_text(utf8(a.atis)) + "}}");
+                           + unit_symbol(a.elev_unit) + "\", \"atis\": " + json_text(utf8(a.atis)) + "}}");
         for (int r = 1; r <= runway_slots; ++r) {
             const runway_entry& rw = a.runway(r);
             if (!rw.used())
@@ -94,7 +89,7 @@ std::string geojson(const airport_table& table)
                                + ", \"designator\": " + json_text(runway_designator(rw)) + ", \"number\": "
                                + std::to_string(rw.runway_number) + ", \"side\": " + json_text(side_of(rw))
                                + ", \"heading\": " + real_text(rw.heading) + ", \"elevation\": "
-                               + std::to_string(rw.elevation) + ", \"elevation_unit\": \"" + unit_of(rw.elev_unit) + "\"}}");
+                               + std::to_string(rw.elevation) + ", \"elevation_unit\": \"" + unit_symbol(rw.elev_unit) + "\"}}");
         }
         for (const auto& [from, to] : runway_pairs(a)) {
             const geo_position p = place_of(a.runway(from));
@@ -134,7 +129,7 @@ std::string kml(const airport_table& table, const std::string& title)
             + "</name>\n";
         out += "<Placemark><name>" + xml_text(icao.empty() ? utf8(a.description) : icao) + "</name><description>"
             + xml_text(utf8(a.description) + ", " + utf8(a.city) + ", " + utf8(a.country) + "; elevation "
-                       + std::to_string(a.elevation) + " " + unit_of(a.elev_unit)
+                       + std::to_string(a.elevation) + " " + unit_symbol(a.elev_unit)
                        + (trim_blanks(a.atis).empty() ? "" : "; ATIS " + utf8(a.atis)))
             + "</description>" + kml_point(place_of(a)) + "</Placemark>\n";
         for (int r = 1; r <= runway_slots; ++r) {
@@ -143,7 +138,7 @@ std::string kml(const airport_table& table, const std::string& title)
                 continue;
             out += "<Placemark><name>" + xml_text(runway_designator(rw)) + "</name><description>"
                 + xml_text("heading " + real_text(rw.heading) + " true; elevation " + std::to_string(rw.elevation)
-                           + " " + unit_of(rw.elev_unit))
+                           + " " + unit_symbol(rw.elev_unit))
                 + "</description>" + kml_point(place_of(rw)) + "</Placemark>\n";
         }
         for (const auto& [from, to] : runway_pairs(a)) {
@@ -171,7 +166,7 @@ std::string csv(const airport_table& table)
         const std::string airport_fields = std::to_string(slot) + "," + csv_text(utf8(a.icao_id.str())) + ","
             + csv_text(utf8(a.description)) + "," + csv_text(utf8(a.city)) + "," + csv_text(utf8(a.state)) + ","
             + csv_text(utf8(a.country)) + "," + csv_text(utf8(a.region)) + "," + degrees(here.latitude) + ","
-            + degrees(here.longitude) + "," + std::to_string(a.elevation) + "," + unit_of(a.elev_unit) + ","
+            + degrees(here.longitude) + "," + std::to_string(a.elevation) + "," + unit_symbol(a.elev_unit) + ","
             + csv_text(utf8(a.atis));
         bool any = false;
         for (int r = 1; r <= runway_slots; ++r) {
@@ -182,7 +177,7 @@ std::string csv(const airport_table& table)
             const geo_position end = place_of(rw);
             out += airport_fields + "," + std::to_string(r) + "," + runway_designator(rw) + ","
                 + std::to_string(rw.runway_number) + "," + side_of(rw) + "," + degrees(end.latitude) + ","
-                + degrees(end.longitude) + "," + std::to_string(rw.elevation) + "," + unit_of(rw.elev_unit) + ","
+                + degrees(end.longitude) + "," + std::to_string(rw.elevation) + "," + unit_symbol(rw.elev_unit) + ","
                 + real_text(rw.heading) + "\r\n";
         }
         if (!any)
