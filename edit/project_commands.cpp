@@ -47,10 +47,22 @@ void put(session& s, std::vector<slot_state>& slots, std::vector<waiver>& waiver
     s.waivers.swap(waivers);
 }
 
+// Whether the change leaves the slots and the waivers as they are.
+bool changes_nothing(const session& s, const change& c)
+{
+    for (std::size_t k = 0; k < c.slots.size(); ++k)
+        if (!(c.slots[k].entry == c.before[k].entry))
+            return false;
+    return c.waivers == s.waivers;
+}
+
 // Makes the change one step of the history. The step's copies and the
-// history's room come first; what follows them cannot fail.
+// history's room come first; what follows them cannot fail. A change of
+// nothing makes no step and leaves `dirty` as it was.
 void commit(session& s, change&& c)
 {
+    if (changes_nothing(s, c))
+        return;
     edit_step step{std::move(c.text), std::move(c.before), c.slots, s.waivers, c.waivers};
     s.history.add(std::move(step));
     put(s, c.slots, c.waivers);

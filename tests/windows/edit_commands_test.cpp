@@ -1,5 +1,6 @@
 // The editor conventions on the edit layer: undo and redo, Save, the title.
 #include "checks/waivers.h"
+#include "edit/project_commands.h"
 #include "edit/recovery.h"
 #include "formats/project_file.h"
 #include "support/example_table.h"
@@ -386,6 +387,26 @@ TEST(EditCommands, ACheckMessagePutsTheCursorIntoItsField)
         d.reject();
     });
     f.click("Command1");
+}
+
+TEST(EditCommands, VerifyAndExitWithNoChangeMakesNoStep)
+{
+    window_fixture f;
+    f.start();
+    test::put_example_airport(f.s.table, 1);
+    f.window->show_data();
+    // Stored once as the editor shows it, and saved.
+    f.tk.expect_modal([](QDialog& d) { test::click_in(d, "SSCommand2(0)"); });  // Verify and exit
+    f.click_row(1);
+    mark_saved(f.s);
+    const airport_table stored = f.s.table;
+    const std::size_t steps = f.s.history.position();
+    // Again with nothing typed: no step, and the work stays saved.
+    f.tk.expect_modal([](QDialog& d) { test::click_in(d, "SSCommand2(0)"); });
+    f.click_row(1);
+    EXPECT_EQ(f.s.table, stored);
+    EXPECT_EQ(f.s.history.position(), steps);
+    EXPECT_FALSE(f.s.dirty);
 }
 
 TEST(EditCommands, RecentFilesReopenAndAMissingOneIsTakenOff)
