@@ -307,7 +307,8 @@ void main_window::import_airport_command()
         return;
     }
     const int slot = filled.front();
-    statusBar()->showMessage(from_cp1252("Imported " + airport_step_name(session_.table, slot)));
+    const QString imported = from_cp1252(airport_step_name(session_.table, slot));
+    statusBar()->showMessage("Imported " + imported);
     if (const QString report = import_report(chosen.front(), "Imported into sequence " + QString::number(slot) + ".");
         !report.isEmpty())
         tk_.tell(this, report, "Import airport", message_icon::information);
@@ -316,9 +317,9 @@ void main_window::import_airport_command()
     emit airport_editor_wanted();
     // Cancel in the review drops the import, and what was done in the review.
     if (!editor_accepted_) {
-        while (session_.history.position() > before_import && undo(session_)) {
-        }
+        take_back_to(session_, before_import);
         show_data();
+        statusBar()->showMessage("The import of " + imported + " was cancelled");
     }
 }
 

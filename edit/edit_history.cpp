@@ -21,6 +21,13 @@ void edit_history::add(edit_step step)
     ++position_;
 }
 
+void edit_history::drop_redo() noexcept
+{
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(position_), steps_.end());
+    if (saved_ && *saved_ > position_)
+        saved_.reset();
+}
+
 void edit_history::clear() noexcept
 {
     steps_.clear();

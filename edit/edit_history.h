@@ -42,6 +42,8 @@ public:
     void step_back() noexcept { --position_; }
     void step_forward() noexcept { ++position_; }
 
+    // The steps that could be redone go, as a step that never happened.
+    void drop_redo() noexcept;
     // An empty history whose start is the saved point.
     void clear() noexcept;
     // The current point is what was saved.

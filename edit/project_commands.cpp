@@ -252,6 +252,14 @@ void load_project(session& s, const airport_table& table, waiver_reading waivers
     follow_history(s);
 }
 
+void take_back_to(session& s, std::size_t position)
+{
+    while (s.history.position() > position && undo(s)) {
+    }
+    s.history.drop_redo();
+    follow_history(s);
+}
+
 bool undo(session& s)
 {
     const edit_step* step = s.history.to_undo();

@@ -52,6 +52,10 @@ void accept_finding(session& s, const finding& f, const std::string& reason);
 // starts again, saved.
 void load_project(session& s, const airport_table& table, waiver_reading waivers = {});
 
+// Takes back the steps since the history stood at `position` and drops
+// them for good, as a cancelled command does: nothing to redo is left.
+void take_back_to(session& s, std::size_t position);
+
 // Undoes or redoes one step; false when there is none.
 bool undo(session& s);
 bool redo(session& s);

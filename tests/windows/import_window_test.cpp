@@ -3,6 +3,7 @@
 #include "support/example_table.h"
 #include "support/window_fixture.h"
 
+#include <QStatusBar>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -261,7 +262,9 @@ TEST(ImportWindow, CancelInTheReviewUndoesTheImport)
         EXPECT_EQ(f.s.table.airport(slot), before.airport(slot)) << slot;
     EXPECT_TRUE(f.cell(2, 6).isEmpty());
     EXPECT_FALSE(f.s.dirty);
-    EXPECT_EQ(f.find<QAction>("&Redo")->text(), "Redo Import airport XLOD");
+    // A cancelled review leaves no step to redo, and says what happened.
+    EXPECT_FALSE(f.find<QAction>("&Redo")->isEnabled());
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), "The import of 02 XLOD was cancelled");
 }
 
 }  // namespace
