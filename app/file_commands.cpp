@@ -97,6 +97,7 @@ void main_window::new_file()
     clear_all();
     session_.waivers.clear();
     set_current_project({}, {});
+    statusBar()->showMessage("New project");
 }
 
 void main_window::set_current_project(const QString& title, const QString& path)

@@ -506,6 +506,13 @@ void main_window::add_airport()
     emit airport_editor_wanted();
 }
 
+void main_window::note_editor_result(bool accepted, std::size_t history_before)
+{
+    editor_accepted_ = accepted;
+    if (session_.history.position() != history_before)
+        statusBar()->showMessage(from_cp1252(undo_text(session_).substr(5)));  // "Edit airport 04 LSZH"
+}
+
 void main_window::show_about()
 {
     about_dialog about(session_, this);

@@ -131,8 +131,10 @@ public:
         import_folder_ = folder;
         emit import_folder_chosen(folder);
     }
-    // How the airport editor that was just shown ended ("Verify and exit").
-    void note_editor_result(bool accepted) { editor_accepted_ = accepted; }
+    // How the airport editor that was just shown ended ("Verify and exit"),
+    // and where the history stood when it opened: the status bar says what
+    // it stored.
+    void note_editor_result(bool accepted, std::size_t history_before);
 
 private:
 

@@ -71,33 +71,11 @@ public:
         const std::size_t start = at_;
         if (at_ == line_.size())
             return out;  // none: the caller names what is missing
-        if (line_.size() - at_ >= 3 && line_[at_] == letter) {
-            const char d1 = line_[at_ + 1];
-            const char d2 = line_[at_ + 2];
-            if (letter == 'R' && d1 == '-' && d2 == '-')
-                out.slot = 0;
-            else if (d1 >= '0' && d1 <= '9' && d2 >= '0' && d2 <= '9' && (d1 - '0') * 10 + (d2 - '0') >= 1
-                     && (d1 - '0') * 10 + (d2 - '0') <= slots)
-                out.slot = (d1 - '0') * 10 + (d2 - '0');
-        }
+        out.slot = slot_number(letter, slots);
         if (out.slot >= 0)
             at_ += 3;
-        if (out.slot >= 0 && at_ < line_.size() && line_[at_] == '=') {
-            ++at_;
-            out.key = quoted(problem);
-            if (!out.key)
-                return std::nullopt;
-            if (letter == 'A') {
-                if (at_ >= line_.size() || line_[at_] != ',') {
-                    problem = "the key of an airport is its ICAO ID and its name: A01=\"ICAO\",\"NAME\"";
-                    return std::nullopt;
-                }
-                ++at_;
-                out.name = quoted(problem);
-                if (!out.name)
-                    return std::nullopt;
-            }
-        }
+        if (out.slot >= 0 && at_ < line_.size() && line_[at_] == '=' && !read_key(letter, out, problem))
+            return std::nullopt;
         if (out.slot < 0 || (at_ < line_.size() && !is_blank(line_[at_]))) {
             while (at_ < line_.size() && !is_blank(line_[at_]))
                 ++at_;
@@ -119,6 +97,41 @@ public:
 private:
     std::string_view line_;
     std::size_t at_ = 0;
+
+    // The number of a slot word at the reading point ("A03" 3, "R--" 0),
+    // or -1; the reading point stays.
+    int slot_number(char letter, int slots) const
+    {
+        if (line_.size() - at_ < 3 || line_[at_] != letter)
+            return -1;
+        const char d1 = line_[at_ + 1];
+        const char d2 = line_[at_ + 2];
+        if (letter == 'R' && d1 == '-' && d2 == '-')
+            return 0;
+        if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9')
+            return -1;
+        const int number = (d1 - '0') * 10 + (d2 - '0');
+        return number >= 1 && number <= slots ? number : -1;
+    }
+
+    // The ="KEY" after a slot word (for an airport ="ICAO","NAME"); false
+    // with the problem when it cannot be read.
+    bool read_key(char letter, slot_word& out, std::string& problem)
+    {
+        ++at_;
+        out.key = quoted(problem);
+        if (!out.key)
+            return false;
+        if (letter != 'A')
+            return true;
+        if (at_ >= line_.size() || line_[at_] != ',') {
+            problem = "the key of an airport is its ICAO ID and its name: A01=\"ICAO\",\"NAME\"";
+            return false;
+        }
+        ++at_;
+        out.name = quoted(problem);
+        return out.name.has_value();
+    }
 
     void skip_blanks()
     {

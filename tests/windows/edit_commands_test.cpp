@@ -395,9 +395,15 @@ TEST(EditCommands, VerifyAndExitWithNoChangeMakesNoStep)
     f.start();
     test::put_example_airport(f.s.table, 1);
     f.window->show_data();
-    // Stored once as the editor shows it, and saved.
-    f.tk.expect_modal([](QDialog& d) { test::click_in(d, "SSCommand2(0)"); });  // Verify and exit
+    // A change stored, said in the status bar, and saved.
+    f.tk.expect_modal([](QDialog& d) {
+        test::type_into(d, "Text1(3)", "Elsewhere");
+        test::click_in(d, "SSCommand2(0)");  // Verify and exit
+    });
     f.click_row(1);
+    EXPECT_EQ(f.s.history.position(), 1U);
+    EXPECT_TRUE(f.window->statusBar()->currentMessage().startsWith("Edit airport 01"))
+        << f.window->statusBar()->currentMessage().toStdString();
     mark_saved(f.s);
     const airport_table stored = f.s.table;
     const std::size_t steps = f.s.history.position();
@@ -407,6 +413,8 @@ TEST(EditCommands, VerifyAndExitWithNoChangeMakesNoStep)
     EXPECT_EQ(f.s.table, stored);
     EXPECT_EQ(f.s.history.position(), steps);
     EXPECT_FALSE(f.s.dirty);
+    f.trigger("&New file");
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), "New project");
 }
 
 TEST(EditCommands, RecentFilesReopenAndAMissingOneIsTakenOff)
