@@ -3,10 +3,10 @@
 #include "assembler/bgl_dump.h"
 #include "assembler/bgl_reader.h"
 #include "assembler/bgl_writer.h"
-#include "platform/private_file_copy.h"
 #include "assembler/source_parser.h"
 #include "base/failure.h"
 #include "platform/file_io.h"
+#include "platform/private_file_view.h"
 #include "platform/program_folders.h"
 #include "platform/utf8_paths.h"
 
@@ -38,15 +38,15 @@ std::string log_text(const assemble_outcome& outcome)
 
 namespace {
 
-// A source file's text. A regular file is read into pages given back as
+// A source file's text. A regular file is viewed, its pages given back as
 // it is parsed; anything else is read whole, within the same limit.
 class source_text {
 public:
-    explicit source_text(const fs::path& path) : copy_(path, read_limit)
+    explicit source_text(const fs::path& path) : view_(path, read_limit)
     {
-        if (!copy_.problem().empty()) {
-            problem_ = copy_.problem();
-        } else if (!copy_.loaded()) {
+        if (!view_.problem().empty()) {
+            problem_ = view_.problem();
+        } else if (!view_.loaded()) {
             try {
                 read_ = read_whole_file(path);
             } catch (const failure& f) {
@@ -55,24 +55,26 @@ public:
         }
     }
     const std::string& problem() const { return problem_; }
-    std::string_view text() const { return copy_.loaded() ? copy_.text() : std::string_view(read_); }
+    std::string_view text() const { return view_.loaded() ? view_.text() : std::string_view(read_); }
     progress_report release()
     {
-        return [this](std::size_t from, std::size_t to) { copy_.release(from, to); };
+        return [this](std::size_t from, std::size_t to) { view_.release(from, to); };
     }
     // Whether parsing may have given back parts of the text.
-    bool gave_back() const { return copy_.loaded(); }
+    bool gave_back() const { return view_.loaded(); }
+    // Whether the file became shorter while it was read.
+    bool cut_short() const { return view_.cut_short(); }
 
 private:
-    private_file_copy copy_;
+    private_file_view view_;
     std::string read_;
     std::string problem_;
 };
 
 // Reads and parses the source: in parts side by side, or, where those do
 // not join up or hold an error, once more in one pass; a regular file is
-// read again for that, since the parts gave back its memory. Nothing, with
-// the log line, when it cannot be read.
+// viewed again for that, since the parts gave back its memory. Nothing,
+// with the log line, when it cannot be read or became shorter meanwhile.
 std::optional<assembly> read_source(const fs::path& source, std::vector<std::string>& log_lines)
 {
     auto text = std::make_unique<source_text>(source);
@@ -83,12 +85,19 @@ std::optional<assembly> read_source(const fs::path& source, std::vector<std::str
             log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": " + text->problem());
             return std::nullopt;
         }
-        if (!in_parts && text->text().find('\0') != std::string_view::npos) {
+        if (!in_parts && text->text().find('\0') != std::string_view::npos && !text->cut_short()) {
             log_lines.push_back("Line 0: " + path_text(source) + " is not a scenery source: it holds NUL bytes");
             return std::nullopt;
         }
-        std::optional<assembly> a = in_parts ? parse_source_in_parts(text->text(), text->release())
-                                             : parse_source(text->text(), text->release());
+        std::optional<assembly> a;
+        if (!text->cut_short())
+            a = in_parts ? parse_source_in_parts(text->text(), text->release())
+                         : parse_source(text->text(), text->release());
+        if (text->cut_short()) {
+            log_lines.push_back("Line 0: cannot read the source file " + path_text(source) + ": " + path_text(source)
+                                + " became shorter while it was read");
+            return std::nullopt;
+        }
         if (a)
             return a;
     }

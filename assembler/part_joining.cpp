@@ -2,9 +2,22 @@
 // side by side, in order, into the model of the whole source.
 #include "assembler/part_parser.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace zeb::scasm {
+
+void parser::look_for_nul(std::size_t to)
+{
+    to = std::min({to, part_.stop, lexer_.text().size()});
+    if (!part_.looks_for_nul || holds_nul_ || to <= nul_checked_)
+        return;
+    const std::string_view share = lexer_.text().substr(nul_checked_, to - nul_checked_);
+    nul_checked_ = to;
+    holds_nul_ = share.find('\0') != std::string_view::npos;
+    if (holds_nul_ && part_.given_up)
+        part_.given_up->store(true, std::memory_order_relaxed);
+}
 
 void parser::read_commands()
 {
@@ -12,22 +25,21 @@ void parser::read_commands()
     // The part before may look at this part's first byte, to see where its
     // own last command ends: that byte is not given back.
     std::size_t reported = part_.continuing ? part_.begin + 1 : part_.begin;
-    if (part_.given_up) {
-        // Each part looks for NUL bytes in its own share while the bytes
-        // are fresh; the one pass looks at the whole source first.
-        const std::string_view share = lexer_.text().substr(part_.begin, part_.stop - part_.begin);
-        holds_nul_ = share.find('\0') != std::string_view::npos;
-        if (holds_nul_)
-            part_.given_up->store(true, std::memory_order_relaxed);
-    }
+    // Each part looks for NUL bytes in its own share while the bytes are
+    // fresh, a step ahead of the reading, so that the share is never in
+    // memory whole; the one pass looks at the whole source first.
+    nul_checked_ = part_.begin;
+    look_for_nul(part_.begin + progress_step);
     command c;
-    while (!too_many_errors_ && !(part_.given_up && part_.given_up->load(std::memory_order_relaxed))
+    while (!too_many_errors_ && !holds_nul_ && !(part_.given_up && part_.given_up->load(std::memory_order_relaxed))
            && lexer_.next_command(c)) {
         handle(c);
         if (part_.given_up && !result_.errors.empty())
             part_.given_up->store(true, std::memory_order_relaxed);
-        // Nothing before the line being read is looked at again.
         const std::size_t at = lexer_.position();
+        if (at + progress_step / 2 > nul_checked_)
+            look_for_nul(at + progress_step);
+        // Nothing before the line being read is looked at again.
         if (progress_ && at - reported >= progress_step) {
             const std::size_t line_start = lexer_.text().rfind('\n', at == 0 ? 0 : at - 1);
             const std::size_t done = std::min(line_start == std::string_view::npos ? 0 : line_start, part_.stop);
@@ -38,6 +50,8 @@ void parser::read_commands()
         }
     }
     end_ = lexer_.position();
+    if (!part_.given_up || !part_.given_up->load(std::memory_order_relaxed))
+        look_for_nul(std::string_view::npos);
 }
 
 bool parser::join(parser& next, std::size_t entries_to_come)

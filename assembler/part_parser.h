@@ -31,6 +31,9 @@ struct source_part {
     bool in_name_list = false;
     // Set by any part that meets an error, which ends the reading of all.
     std::atomic<bool>* given_up = nullptr;
+    // Whether the part looks for NUL bytes in its share as it reads, which
+    // make it no source (a part read side by side always does).
+    bool looks_for_nul = false;
 };
 
 class parser {
@@ -62,6 +65,8 @@ public:
     // name entries that this and the later parts carry into the list left
     // open before them, so that the list makes room for them once.
     bool join(parser& next, std::size_t entries_to_come);
+    // Whether the part's share holds a NUL byte (when it looks for them).
+    bool holds_nul() const { return holds_nul_; }
     // The name entries this part carries into the list left open before it.
     std::size_t carried_entries() const
     {
@@ -78,6 +83,7 @@ private:
     source_part part_;
     std::size_t end_ = 0;  // where the command after the part's last starts
     bool holds_nul_ = false;  // a part that is no source, since it holds a NUL byte
+    std::size_t nul_checked_ = 0;  // the share is free of NUL bytes up to here
     assembly result_;
     std::string record_bytes_;  // the payload of the position record being made
     bool too_many_errors_ = false;
@@ -123,6 +129,8 @@ private:
     // Bounds given as they stand in the file, in place of the box.
     std::optional<std::array<std::uint32_t, 4>> fixed_bounds_;
 
+    // Looks for NUL bytes in the share up to `to`, ahead of any memory given back.
+    void look_for_nul(std::size_t to);
     void error(const command& c, std::string cause)
     {
         constexpr std::size_t quoted_width = 120;

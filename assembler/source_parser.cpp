@@ -66,9 +66,13 @@ std::optional<assembly> parse_source_in_parts(std::string_view source, const pro
     }
     const std::vector<part_start> starts = part_starts(source, parts);
     if (starts.size() < 2) {
-        if (source.find('\0') != std::string_view::npos)
+        // One pass, which looks for NUL bytes as it goes.
+        parser whole(source, progress, source_part{0, std::string_view::npos, false, false, nullptr, true});
+        whole.read_commands();
+        if (whole.holds_nul())
             return std::nullopt;
-        return parse_source(source, progress);
+        whole.finish();
+        return whole.take_result();
     }
 
     std::atomic<bool> given_up = false;
@@ -77,7 +81,7 @@ std::optional<assembly> parse_source_in_parts(std::string_view source, const pro
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::size_t stop = i + 1 < starts.size() ? starts[i + 1].at : std::string_view::npos;
         parsers.push_back(std::make_unique<parser>(
-            source, progress, source_part{starts[i].at, stop, i > 0, starts[i].in_name_list, &given_up}));
+            source, progress, source_part{starts[i].at, stop, i > 0, starts[i].in_name_list, &given_up, true}));
     }
     std::vector<std::future<void>> reading;
     reading.reserve(parsers.size());
