@@ -113,6 +113,17 @@ inline void put_u64(std::string& out, std::uint64_t v)
     put_u32(out, static_cast<std::uint32_t>(v));
     put_u32(out, static_cast<std::uint32_t>(v >> 32));
 }
+// The same into a buffer: where the value ends.
+inline char* put_u32(char* out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i, v >>= 8)
+        *out++ = static_cast<char>(v & 0xFF);
+    return out;
+}
+inline char* put_u64(char* out, std::uint64_t v)
+{
+    return put_u32(put_u32(out, static_cast<std::uint32_t>(v)), static_cast<std::uint32_t>(v >> 32));
+}
 std::uint16_t get_u16(std::string_view in, std::size_t at);
 std::uint32_t get_u32(std::string_view in, std::size_t at);
 std::uint64_t get_u64(std::string_view in, std::size_t at);

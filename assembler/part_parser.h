@@ -85,7 +85,6 @@ private:
     bool holds_nul_ = false;  // a part that is no source, since it holds a NUL byte
     std::size_t nul_checked_ = 0;  // the share is free of NUL bytes up to here
     assembly result_;
-    std::string record_bytes_;  // the payload of the position record being made
     bool too_many_errors_ = false;
     bool words_given_ = false;
 

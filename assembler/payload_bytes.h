@@ -45,6 +45,14 @@ public:
         return *this;
     }
     ~payload_bytes() { release(); }
+    // A payload that fits in place (a longer one is cut there).
+    static payload_bytes in_place_of(const char* bytes, std::size_t size)
+    {
+        payload_bytes p;
+        p.size_ = static_cast<std::uint32_t>(std::min(size, in_place));
+        std::memcpy(p.place_, bytes, p.size_);
+        return p;
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

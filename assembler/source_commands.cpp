@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace zeb::scasm {
 
@@ -110,11 +111,10 @@ void parser::position_record(command& c, std::uint32_t kind)
         return error(c, "invalid elevation \"" + std::string(c.parameters[2]) + "\"");
     if (!elevation_range.holds(*elevation))
         return error(c, "elevation out of range (-32768 to 32767 metres): " + std::string(c.parameters[2]));
-    std::string& bytes = record_bytes_;  // reused: no heap block for each record
-    bytes.clear();
-    put_u64(bytes, static_cast<std::uint64_t>(latitude_record(*lat)));
-    put_u64(bytes, longitude_record(*lon));
-    put_u64(bytes, static_cast<std::uint64_t>(altitude_record(*elevation)));
+    char bytes[payload_bytes::in_place];  // no heap block for each record
+    char* end = put_u64(bytes, static_cast<std::uint64_t>(latitude_record(*lat)));
+    end = put_u64(end, longitude_record(*lon));
+    end = put_u64(end, static_cast<std::uint64_t>(altitude_record(*elevation)));
     if (setup) {
         const auto heading = number(c.parameters[3]);
         if (!heading)
@@ -133,14 +133,14 @@ void parser::position_record(command& c, std::uint32_t kind)
                                             "runway number");
         if (!runway)
             return;
-        put_u32(bytes, heading_units(*heading));
-        put_u32(bytes, static_cast<std::uint32_t>(*entry));
-        put_u32(bytes, static_cast<std::uint32_t>(*type));
-        put_u32(bytes, static_cast<std::uint32_t>(*runway));
+        end = put_u32(end, heading_units(*heading));
+        end = put_u32(end, static_cast<std::uint32_t>(*entry));
+        end = put_u32(end, static_cast<std::uint32_t>(*type));
+        end = put_u32(end, static_cast<std::uint32_t>(*runway));
     }
     position_lats_.take(*lat);
     position_lons_.take(*lon);
-    open_records_.push_back({kind, bytes});
+    open_records_.push_back({kind, payload_bytes::in_place_of(bytes, static_cast<std::size_t>(end - bytes))});
 }
 
 void parser::handle(command& c)
@@ -393,7 +393,7 @@ void parser::plain_name_entry(command& c)
     };
     std::uint32_t kind = 0;
     for (const auto& [word, code] : kinds)
-        if (ascii_lowered(c.parameters[0]) == word)
+        if (c.parameters[0].size() == std::strlen(word) && starts_with_ignoring_case(c.parameters[0], word))
             kind = code;
     if (kind == 0)
         return error(c, "unknown name kind \"" + std::string(c.parameters[0]) + "\"");

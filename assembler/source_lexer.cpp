@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace zeb::scasm {
@@ -15,6 +16,22 @@ bool is_keyword_character(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+// The bytes that end a parameter: blanks, parentheses and ";", and in a
+// NameEntry the double quote too. Looked up, since every byte is asked.
+struct parameter_end_table {
+    std::array<bool, 256> plain{};
+    std::array<bool, 256> with_quote{};
+    parameter_end_table()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            plain[static_cast<std::size_t>(c)] = ch == ')' || ch == ';' || ch == '(' || is_blank(ch);
+            with_quote[static_cast<std::size_t>(c)] = plain[static_cast<std::size_t>(c)] || ch == '"';
+        }
+    }
+};
+const parameter_end_table parameter_ends;
 
 }  // namespace
 
@@ -113,9 +130,8 @@ void source_lexer::read_parameters(command& c)
     }
     const bool quoted = key == "nameentry";
     // A parameter is a run of bytes that are none of these.
-    auto in_parameter = [quoted](char ch) {
-        return ch != ')' && ch != ';' && ch != '(' && !is_blank(ch) && !(quoted && ch == '"');
-    };
+    const std::array<bool, 256>& ends = quoted ? parameter_ends.with_quote : parameter_ends.plain;
+    auto in_parameter = [&ends](char ch) { return !ends[static_cast<unsigned char>(ch)]; };
     const std::size_t size = text_.size();
     while (at_ < size) {
         const char ch = text_[at_];

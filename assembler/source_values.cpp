@@ -64,34 +64,42 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+namespace {
+
+// Reads the decimal digits from `p` on into `value`; where they end.
+const char* read_digits(const char* p, const char* end, std::uint64_t& value)
+{
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
+}
+
+}  // namespace
+
 // A decimal without exponent, the whole parameter; out of the range of
 // doubles is no number.
 std::optional<double> number(std::string_view text)
 {
     // Most numbers of a source are a few digits with a point: read here,
     // as the scanner reads them (up to 15 digits, an exact quotient).
-    {
-        std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-        const bool negative = i == 1;
-        long long whole = 0;
-        int digits = 0;
-        int fraction_digits = -1;  // none: no point seen
-        for (; i < text.size() && digits <= 15; ++i) {
-            const char c = text[i];
-            if (c >= '0' && c <= '9') {
-                whole = whole * 10 + (c - '0');
-                ++digits;
-                fraction_digits += fraction_digits >= 0 ? 1 : 0;
-            } else if (c == '.' && fraction_digits < 0) {
-                fraction_digits = 0;
-            } else {
-                break;
-            }
-        }
-        if (i == text.size() && digits > 0 && digits <= 15) {
-            const double value = static_cast<double>(whole) / power_of_ten(std::max(fraction_digits, 0));
-            return negative && whole != 0 ? -value : value;
-        }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    p += negative ? 1 : 0;
+    std::uint64_t whole = 0;
+    const char* const first = p;
+    p = read_digits(p, end, whole);
+    auto digits = p - first;
+    std::ptrdiff_t fraction_digits = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        p = read_digits(p, end, whole);
+        fraction_digits = p - fraction;
+        digits += fraction_digits;
+    }
+    if (p == end && digits > 0 && digits <= 15) {
+        const double value = static_cast<double>(whole) / power_of_ten(static_cast<int>(fraction_digits));
+        return negative && whole != 0 ? -value : value;
     }
     const number_parts parts = scan_number(text, {false, false});
     if (!parts.has_digits() || parts.end != text.size())
@@ -107,9 +115,18 @@ std::optional<long long> whole_number(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
+    // Up to 18 digits cannot overflow: read here; longer ones as the library reads them.
+    const char* const end = text.data() + text.size();
+    const bool negative = !text.empty() && text.front() == '-';
+    const char* const first = text.data() + (negative ? 1 : 0);
+    std::uint64_t digits = 0;
+    if (const char* p = read_digits(first, end, digits); p == end && p != first && p - first <= 18) {
+        const auto value = static_cast<long long>(digits);
+        return negative ? -value : value;
+    }
     long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || stop != end)
         return std::nullopt;
     return value;
 }

@@ -59,10 +59,9 @@ bool beyond_the_top(const number_parts& parts)
 
 }  // namespace
 
-double power_of_ten(int exponent)
+double power_of_ten_beyond_table(int exponent)
 {
-    static constexpr double table[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    return exponent >= 0 && exponent <= 15 ? table[exponent] : std::pow(10.0, exponent);
+    return std::pow(10.0, exponent);
 }
 
 namespace {

@@ -29,8 +29,14 @@ struct number_parts {
     bool has_digits() const { return digits > 0; }
 };
 
-// 10 raised to a whole power, exact up to 10^15.
-double power_of_ten(int exponent);
+// 10 raised to a whole power, exact up to 10^15. Inline: the assembler
+// asks for it for every number of a source.
+double power_of_ten_beyond_table(int exponent);
+inline double power_of_ten(int exponent)
+{
+    static constexpr double table[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return exponent >= 0 && exponent <= 15 ? table[exponent] : power_of_ten_beyond_table(exponent);
+}
 
 // Scans the number at the start of a text; a text that starts with no
 // number gives parts without digits.
