@@ -3,6 +3,7 @@
 #include "assembler/bgl_reader.h"
 #include "assembler/bgl_writer.h"
 #include "assembler/source_parser.h"
+#include "assembler/source_values.h"
 #include "scenery/scasm_source.h"
 #include "support/example_table.h"
 #include "support/temp_folder.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -300,6 +303,34 @@ TEST(Assembler, Errors)
         EXPECT_EQ(a.errors.front().line, r.line) << r.source;
         EXPECT_EQ(error_text(a.errors.front()), r.message) << r.source;
     }
+}
+
+// Numbers as the source writes them: the short ones read in place, the
+// long ones by the scanner, each to the same value.
+TEST(Assembler, NumbersShortAndLong)
+{
+    struct row { const char* text; std::optional<double> value; };
+    const row numbers[] = {
+        {"61", 61.0}, {"-0.5", -0.5}, {"10.5", 10.5}, {"5.", 5.0}, {".25", 0.25}, {"-0", 0.0}, {"007.50", 7.5},
+        {"123456789012345", 123456789012345.0}, {"1234567890.123456", 1234567890.123456},
+        {"0.1000000000000000055", 0.1}, {"+5", 5.0}, {"-", std::nullopt}, {".", std::nullopt},
+        {"", std::nullopt}, {"1.2.3", std::nullopt}, {"5e3", std::nullopt}, {"--5", std::nullopt}, {"4 ", std::nullopt},
+    };
+    for (const row& r : numbers) {
+        EXPECT_EQ(number(r.text), r.value) << r.text;
+        if (r.value && *r.value == 0) {
+            EXPECT_FALSE(std::signbit(*number(r.text))) << r.text;
+        }
+    }
+    struct whole_row { const char* text; std::optional<long long> value; };
+    const whole_row wholes[] = {
+        {"0", 0}, {"072", 72}, {"+17", 17}, {"-17", -17}, {"999999999999999999", 999999999999999999LL},
+        {"9223372036854775807", 9223372036854775807LL}, {"-9223372036854775808", std::numeric_limits<long long>::min()},
+        {"9223372036854775808", std::nullopt}, {"+-5", -5}, {"--5", std::nullopt}, {"++5", std::nullopt},
+        {"-", std::nullopt}, {"", std::nullopt}, {"1.0", std::nullopt}, {"12a", std::nullopt},
+    };
+    for (const whole_row& r : wholes)
+        EXPECT_EQ(whole_number(r.text), r.value) << r.text;
 }
 
 TEST(Assembler, PositionsOnTheLimitsAreTaken)
