@@ -22,10 +22,10 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QMetaObject::invokeMethod(this, [this] {
-                // The desktop's icon theme may hold the installed icon; the
-                // program's own copy stands in where it does not.
-                const QIcon own(QStringLiteral(":/zebrune/org.zebrune.Zebrune.svg"));
-                QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(application_id), own));
+                // The program's own copy, the drawing that the install lays
+                // into the icon theme: a search of the desktop's icon themes
+                // would find the same picture at greater cost.
+                QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zebrune/org.zebrune.Zebrune.svg")));
                 deleteLater();
             }, Qt::QueuedConnection);
         }

@@ -1,25 +1,20 @@
-// Start-up of the main window against a minimal Qt program that shows a
-// 76 x 7 table, each a whole process timed from its start to the end of its
-// first paint, as the process itself sees it (wall time and peak memory,
-// side by side); on an X display
-// (under xvfb-run) with the real platform, else on the offscreen one. A
-// save of a full table with the real assembler from the menu command to its
-// end, beside its floor: one process start that writes the project and the
-// BGL durably.
-//
-// window_bench            runs the benchmarks
-// window_bench zebrune D  one start of the main window (child process)
-// window_bench minimal D  one start of the minimal program (child process)
+// Start-up of zebrune (zebrune_start, the program's own start) against a
+// minimal Qt table program (minimal_table: a main window with a menu bar, a
+// table view of 75 rows and a status bar), each a program of its own that
+// links what it needs, timed as a whole process from its start to the end
+// of its first paint, as the process itself sees it (wall time and peak
+// memory, side by side); on an X display (under xvfb-run) with the real
+// platform, else on the offscreen one. A save of a full table with the real
+// assembler from the menu command to its end, beside its floor: one process
+// start that writes the project and the BGL durably.
 #include "app/main_window.h"
-#include "app/program_identity.h"
-#include "app/program_setup.h"
 #include "toolkit/qt_toolkit.h"
-#include "toolkit/image_formats_warm_up.h"
 #include "editors/airport_editor.h"
 #include "app/import_window.h"
 #include "app/map_canvas.h"
 #include "app/map_marks.h"
 #include "bench_table.h"
+#include "first_paint.h"
 #include "open_data_files.h"
 #include "process_run.h"
 #include "scratch_folder.h"
@@ -29,16 +24,11 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QApplication>
-#include <QTableWidget>
-#include <QTimer>
 
 #include <cstdio>
 #include <fstream>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,68 +55,6 @@ public:
 fs::path self_path()
 {
     return fs::read_symlink("/proc/self/exe");
-}
-
-long long monotonic_ns()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Quits the program once the window has painted for the first time.
-class quit_after_first_paint : public QObject {
-public:
-    explicit quit_after_first_paint(QWidget* window) : window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType()
-            && (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched)))) {
-            done_ = true;
-            // After the rest of this paint pass, whose pixels are then on
-            // the screen: the time since the parent started this process
-            // goes to the file it names, before anything else runs.
-            QTimer::singleShot(0, qApp, [] {
-                const char* spawned = std::getenv("ZEB_BENCH_SPAWNED_NS");
-                const char* result = std::getenv("ZEB_BENCH_RESULT");
-                if (spawned != nullptr && result != nullptr)
-                    std::ofstream(result) << static_cast<double>(monotonic_ns() - std::stoll(spawned)) / 1e9;
-                QApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    bool done_ = false;
-};
-
-int start_once(int argc, char** argv, bool zebrune)
-{
-    QApplication app(argc, argv);
-    std::unique_ptr<zeb::session> session;
-    zeb::qt_toolkit toolkit;
-    std::unique_ptr<QWidget> shown;
-    std::unique_ptr<zeb::image_formats_warm_up> image_formats;
-    if (zebrune) {
-        // As the program starts: its image formats, identity and icon, the main window and its wiring.
-        image_formats = std::make_unique<zeb::image_formats_warm_up>();
-        zeb::set_program_identity();
-        session = std::make_unique<zeb::session>(fs::path(argv[2]));
-        auto window = std::make_unique<zeb::main_window>(*session, toolkit);
-        zeb::install_windows(*window);
-        zeb::set_window_icon_after_first_paint(*window);
-        shown = std::move(window);
-    } else {
-        shown = std::make_unique<QTableWidget>(76, 7);
-    }
-    quit_after_first_paint watcher(shown.get());
-    app.installEventFilter(&watcher);
-    QTimer::singleShot(20000, &app, [] { QApplication::exit(1); });  // never painted
-    shown->show();
-    return QApplication::exec();
 }
 
 // A frame of the map while panning and zooming: the 75 airports of the
@@ -165,26 +93,20 @@ void register_map_frame(zeb::map_canvas& map, const zeb::session& session)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "zebrune") == 0)
-        return start_once(argc, argv, true);
-    if (argc >= 3 && std::strcmp(argv[1], "minimal") == 0)
-        return start_once(argc, argv, false);
-
     // On a display the windows are shown there, as a user sees them.
     const bool on_display = std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr;
     setenv("QT_QPA_PLATFORM", on_display ? "xcb" : "offscreen", 0);
     using zeb::bench::measured;
     const fs::path folder = zeb::bench::scratch_folder("zeb-window-bench");
     fs::create_directories(folder);
-    const std::string self = self_path().string();
     // One start of a program to the end of its first paint, as the child
     // sees it, and its peak memory; false when it did not paint.
     const fs::path result = folder / "painted";
     setenv("ZEB_BENCH_RESULT", result.c_str(), 1);
-    auto start_once_timed = [&](const char* mode, double& painted, double& peak) {
+    auto start_once_timed = [&](const char* program, double& painted, double& peak) {
         fs::remove(result);
-        setenv("ZEB_BENCH_SPAWNED_NS", std::to_string(monotonic_ns()).c_str(), 1);
-        const zeb::bench::process_figures run = zeb::bench::run_process({self, mode, folder.string()}, true);
+        setenv("ZEB_BENCH_SPAWNED_NS", std::to_string(zeb::bench::monotonic_ns()).c_str(), 1);
+        const zeb::bench::process_figures run = zeb::bench::run_process({program, folder.string()}, true);
         painted = 0;
         std::ifstream(result) >> painted;
         peak = std::max(peak, static_cast<double>(run.peak_kilobytes));
@@ -196,7 +118,8 @@ int main(int argc, char** argv)
         double ours = 0, theirs = 0, our_peak = 0, their_peak = 0;
         for (auto _ : state) {
             double a = 0, b = 0;
-            if (!start_once_timed("zebrune", a, our_peak) || !start_once_timed("minimal", b, their_peak))
+            if (!start_once_timed(ZEB_ZEBRUNE_START, a, our_peak)
+                || !start_once_timed(ZEB_MINIMAL_TABLE, b, their_peak))
                 state.SkipWithError("a program did not paint");
             ours += a;
             theirs += b;
@@ -333,17 +256,17 @@ int main(int argc, char** argv)
             if (const auto paint = r.counters.find("first_paint_in_turn"); paint != r.counters.end()) {
                 const auto& c = paint->second;
                 const double ratio = c.at("ratio").median;
-                std::printf("zebrune to its first paint: %.1f ms, a minimal Qt program with a 76 x 7 table: %.1f ms; "
+                std::printf("zebrune to its first paint: %.1f ms, the minimal Qt table program: %.1f ms; "
                             "%.2f times (min %.2f), goal under 1.10: %s%s\n",
                             c.at("zebrune_ms").median, c.at("minimal_ms").median, ratio, c.at("ratio").min,
                             ratio < 1.1 ? "met" : "NOT MET",
                             ratio < 1.1 ? ""
-                                        : " (beside the one table of the minimal program, whose cells are empty, "
-                                          "the window makes a menu bar, the table's headings and row numbers, a mode "
-                                          "group box with two radio buttons, a button and a status bar, and reads its "
-                                          "settings: on this machine about 3 ms more to make, 2 ms more to lay out "
-                                          "and 3 ms more to paint; Qt's image plugins, which the group box's frame "
-                                          "needs, load beside the making of the window)");
+                                        : " (beside the minimal program's window the main window makes a "
+                                          "menu bar of several menus, a mode group box with two radio buttons, two "
+                                          "buttons and the hidden panel of airports without runways, reads its "
+                                          "settings and looks for recovery files; both load Qt's image plugins "
+                                          "before their first paint, zebrune on a thread beside the making of its "
+                                          "window)");
                 const double memory = c.at("memory_ratio").median;
                 std::printf("zebrune's peak memory is %.2f times the minimal table's (goal under 1.50: %s)\n", memory,
                             memory < 1.5 ? "met" : "NOT MET");

@@ -2,6 +2,7 @@
 #include "support/example_table.h"
 #include "app/program_identity.h"
 #include "toolkit/widget_helpers.h"
+#include "support/temp_folder.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +19,8 @@
 #include <QStyle>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -222,13 +227,10 @@ TEST(MainWindow, WarningPanelOkHidesIt)
 namespace zeb {
 namespace {
 
-TEST(ProgramIdentity, WindowsCarryTheProgramsIconAndDesktopEntry)
+// The window icon as it stands once a window has painted for the first
+// time, drawn at 64 pixels.
+QImage icon_after_first_paint()
 {
-    set_program_identity();
-    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.zebrune.Zebrune");
-    // The standard icons are made when first drawn, and are drawn.
-    EXPECT_FALSE(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).isNull());
-    // The window icon comes once the window has painted for the first time.
     QApplication::setWindowIcon(QIcon());
     QWidget window;
     set_window_icon_after_first_paint(window);
@@ -237,14 +239,49 @@ TEST(ProgramIdentity, WindowsCarryTheProgramsIconAndDesktopEntry)
     QCoreApplication::processEvents();  // shown and exposed
     window.repaint();
     QCoreApplication::processEvents();  // the icon, queued by the paint
-    const QImage icon = QApplication::windowIcon().pixmap(64, 64).toImage();
+    return QApplication::windowIcon().pixmap(64, 64).toImage();
+}
+
+// The program's drawing: the tile's sky blue at the top, the runway's grey
+// near the bottom.
+void expect_programs_icon(const QImage& icon)
+{
     ASSERT_FALSE(icon.isNull()) << "the SVG icon engine is missing";
-    // The tile's sky blue at the top, the runway's grey near the bottom.
     const QColor sky = icon.pixelColor(32, 8);
     const QColor runway = icon.pixelColor(32, 56);
     EXPECT_GT(sky.blue(), sky.red() + 40);
     EXPECT_LT(std::abs(runway.red() - runway.blue()), 20);
     EXPECT_LT(runway.red(), 100);
+}
+
+TEST(ProgramIdentity, WindowsCarryTheProgramsIconAndDesktopEntry)
+{
+    set_program_identity();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.zebrune.Zebrune");
+    // The standard icons are made when first drawn, and are drawn.
+    EXPECT_FALSE(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).isNull());
+    expect_programs_icon(icon_after_first_paint());
+}
+
+TEST(ProgramIdentity, TheWindowIconIsTheProgramsOwnWhateverTheIconThemeHolds)
+{
+    // A desktop theme that holds another picture under the program's name:
+    // the icon is not looked up there.
+    test::temp_folder themes;
+    std::filesystem::create_directories(themes / "planted/64x64/apps");
+    themes.write("planted/index.theme",
+                 "[Icon Theme]\nName=planted\nDirectories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n");
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((themes / "planted/64x64/apps/org.zebrune.Zebrune.png").string()), "PNG"));
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(themes.path().string())});
+    QIcon::setThemeName("planted");
+    const QImage icon = icon_after_first_paint();
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+    expect_programs_icon(icon);
 }
 
 }  // namespace
