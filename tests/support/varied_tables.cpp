@@ -94,8 +94,8 @@ void number_end(draw& d, runway_entry& r, const point& at, double year)
 {
     const double declination = magnetic_model::wmm2025().declination(at.latitude, at.longitude, year).degrees;
     r.runway_number = static_cast<std::int16_t>(runway_number_of(magnetic_heading(r.heading, declination)));
-    if (d.chance(0.3)) {
-        static constexpr std::array<double, 8> offs = {1e-7, -1e-7, 0.004, -0.004, 0.3, -0.3, 2, -2};
+    if (d.chance(0.5)) {
+        static constexpr std::array<double, 8> offs = {3e-7, -3e-7, 0.002, -0.002, 0.02, -0.02, 0.3, -0.3};
         const double off = 20 + d.pick(offs);
         r.heading = std::round(wrapped(r.runway_number * 10.0 + declination + (d.chance(0.5) ? off : -off)) * 1e7) / 1e7;
     } else if (d.chance(0.05)) {
