@@ -58,7 +58,8 @@ inline constexpr double magnetic_numbering_latitude = 80;
 // Within the model's dates and 85 degrees of latitude, the horizontal field
 // as seen in the east and north of each place changes by at most this many
 // nT per metre along the ground (the turn of the local north included): the
-// most a 0.25-degree grid of the model shows is 0.032, at 85 degrees south.
+// most a 0.25-degree grid of the model shows is 0.017 within 80 degrees of
+// latitude, where runways carry magnetic numbers, and 0.032 within 85.
 inline constexpr double horizontal_field_change_per_metre = 0.05;
 
 // The most the declination can differ, in degrees, between a place of
