@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <cstdlib>
 #include <cstdio>
 #include <string_view>
@@ -42,20 +43,60 @@ bool surely_farther(const geo_position& a, const geo_position& b, double metres)
     return std::fabs(a.latitude - b.latitude) * 110500.0 > metres;
 }
 
-// Whether two points are at most `metres` apart on the ellipsoid, judged
-// by a path that is never shorter than the geodesic: along the meridian to
-// the other latitude, then along its parallel. No radius of curvature of
-// WGS84 exceeds a / sqrt(1 - e^2) = 6,399,594 m.
-bool surely_within(const geo_position& a, const geo_position& b, double metres)
+constexpr double radians = std::numbers::pi / 180.0;
+
+// The degrees of longitude between two positions, the shorter way round.
+double longitude_apart(const geo_position& a, const geo_position& b)
+{
+    const double east = std::fabs(a.longitude - b.longitude);
+    return east > 180 ? 360 - east : east;
+}
+
+// The length of a path from `a` to `b` that is never shorter than the
+// geodesic: along the meridian to the other latitude, then along its
+// parallel. No radius of curvature of WGS84 exceeds a / sqrt(1 - e^2) =
+// 6,399,594 m.
+double bounding_path_metres(const geo_position& a, const geo_position& b)
 {
     constexpr double largest_radius = 6399594.0;
-    constexpr double radians = std::numbers::pi / 180.0;
-    double east = std::fabs(a.longitude - b.longitude);
-    if (east > 180)
-        east = 360 - east;
-    const double path = largest_radius * radians
-        * (std::fabs(a.latitude - b.latitude) + east * std::cos(b.latitude * radians));
-    return path <= metres;
+    return largest_radius * radians
+        * (std::fabs(a.latitude - b.latitude) + longitude_apart(a, b) * std::cos(b.latitude * radians));
+}
+
+// Whether two points are at most `metres` apart on the ellipsoid, judged
+// by that path.
+bool surely_within(const geo_position& a, const geo_position& b, double metres)
+{
+    return bounding_path_metres(a, b) <= metres;
+}
+
+// The distance of two positions a few metres apart on the plane that
+// touches the ellipsoid between them, with its radii of curvature there.
+// Within 89 degrees of latitude it lies within a part in 10^4 of the
+// geodesic for such positions (its error grows as the distance over the
+// earth's radius times the tangent of the latitude).
+double flat_metres(const geo_position& a, const geo_position& b)
+{
+    constexpr double equator_radius = 6378137.0;
+    constexpr double flattening = 1 / 298.257223563;
+    constexpr double e2 = flattening * (2 - flattening);
+    const double middle = (a.latitude + b.latitude) / 2 * radians;
+    const double sine = std::sin(middle);
+    const double w2 = 1 - e2 * sine * sine;
+    const double prime_vertical = equator_radius / std::sqrt(w2);
+    const double meridian = prime_vertical * (1 - e2) / w2;
+    return std::hypot(meridian * (a.latitude - b.latitude) * radians,
+                      prime_vertical * std::cos(middle) * longitude_apart(a, b) * radians);
+}
+
+// Whether two positions are surely farther apart than `metres`, a few
+// metres: their flat distance beyond it by a hundredth, within 89 degrees
+// of latitude; else the geodesic decides.
+bool surely_farther_nearby(const geo_position& a, const geo_position& b, double metres)
+{
+    constexpr double flat_latitudes = 89;
+    return std::fabs(a.latitude) <= flat_latitudes && std::fabs(b.latitude) <= flat_latitudes
+        && flat_metres(a, b) > metres * 1.01;
 }
 
 std::string upper_trimmed(std::string_view text)
@@ -80,6 +121,18 @@ bool only_helipads(const airport_entry& a)
         any = true;
     }
     return any;
+}
+
+// "runway 09L": built only for a finding that names it.
+std::string runway_name(const runway_entry& rw)
+{
+    return "runway " + runway_designator(rw);
+}
+
+// "runway 09L stands for 90 degrees"
+std::string stands_for(const runway_entry& rw)
+{
+    return runway_name(rw) + " stands for " + std::to_string(rw.runway_number * 10) + " degrees";
 }
 
 // "14.2\xB0 W"
@@ -119,14 +172,45 @@ private:
     // 14), read from their texts once, when first asked for.
     std::array<std::array<geo_position, runway_slots + 1>, airport_slots + 1> places_{};
     std::array<bool, airport_slots + 1> placed_{};
+    // The magnetic variation at each airport's reference position, made
+    // when first asked for.
+    std::array<std::optional<magnetic_declination>, airport_slots + 1> variations_{};
+
+    const magnetic_declination& reference_variation(int a)
+    {
+        if (!variations_[a]) {
+            const geo_position& p = place(a, 0);
+            variations_[a] = magnetic_model::wmm2025().declination(p.latitude, p.longitude, year_);
+        }
+        return *variations_[a];
+    }
+
+    // Whether an end's number lies surely within the tolerance of its
+    // magnetic heading, judged by the variation at the airport's reference:
+    // the end's own differs from that by declination_change_bound over the
+    // path between them at most. Every end near its airport is judged so
+    // by one evaluation of the model; only an end near the tolerance, far
+    // off, or where the horizontal field is weak takes its own.
+    bool surely_numbered_right(int a, const runway_entry& rw, const geo_position& here)
+    {
+        const geo_position& reference = place(a, 0);
+        if (std::fabs(reference.latitude) > magnetic_numbering_latitude)
+            return false;
+        const magnetic_declination& d = reference_variation(a);
+        const double change = declination_change_bound(d.horizontal, bounding_path_metres(reference, here));
+        const double off = heading_difference(rw.runway_number * 10.0, magnetic_heading(rw.heading, d.degrees));
+        return off + change < heading_number_tolerance;
+    }
 
     const geo_position& place(int a, int r)
     {
         if (!placed_[a]) {
             const airport_entry& ap = table_.airport(a);
             places_[a][0] = position_of(ap.latitude, ap.longitude);
+            // A free slot's position is never read: it stays at zero.
             for (int k = 1; k <= runway_slots; ++k)
-                places_[a][k] = position_of(ap.runway(k).latitude, ap.runway(k).longitude);
+                if (ap.runway(k).used())
+                    places_[a][k] = position_of(ap.runway(k).latitude, ap.runway(k).longitude);
             placed_[a] = true;
         }
         return places_[a][r];
@@ -248,16 +332,16 @@ private:
     // An end the import recorded as numbered by true north: a note that
     // says so, and the number against the true heading; near the poles,
     // where runways are numbered by grid north, the note alone.
-    void true_north_number(int a, int r, const geo_position& here, const std::string& name, const std::string& stands_for)
+    void true_north_number(int a, int r, const geo_position& here)
     {
         const runway_entry& rw = table_.airport(a).runway(r);
-        add(severity::note, a, r, true_north_rule, name + " is numbered by true north");
+        add(severity::note, a, r, true_north_rule, runway_name(rw) + " is numbered by true north");
         if (std::fabs(here.latitude) > magnetic_numbering_latitude)
             return;
         const double off = heading_difference(rw.runway_number * 10.0, rw.heading);
         if (off > heading_number_tolerance)
             add_heading_number(a, r,
-                               stands_for + " true, its true heading is " + real_text(rw.heading) + " ("
+                               stands_for(rw) + " true, its true heading is " + real_text(rw.heading) + " ("
                                    + fixed(off, 1) + " degrees apart, more than " + fixed(heading_number_tolerance, 0)
                                    + ")",
                                off, heading_number_tolerance, rw.heading);
@@ -269,20 +353,22 @@ private:
     void heading_number(int a, int r, const geo_position& here)
     {
         const runway_entry& rw = table_.airport(a).runway(r);
-        const std::string name = "runway " + runway_designator(rw);
-        const std::string stands_for = name + " stands for " + std::to_string(rw.runway_number * 10) + " degrees";
         if (recorded_true_north(a, r)) {
-            true_north_number(a, r, here, name, stands_for);
+            true_north_number(a, r, here);
             return;
         }
         if (std::fabs(here.latitude) > magnetic_numbering_latitude)
+            return;
+        // The model's dates are the same everywhere: the reference's
+        // evaluation tells whether they hold the date.
+        if (reference_variation(a).within_dates && surely_numbered_right(a, rw, here))
             return;
         const magnetic_declination d = magnetic_model::wmm2025().declination(here.latitude, here.longitude, year_);
         if (!d.within_dates) {
             const double off = heading_difference(rw.runway_number * 10.0, rw.heading);
             if (off > true_heading_number_tolerance)
                 add_heading_number(a, r,
-                                   stands_for + ", its heading is " + real_text(rw.heading) + " (" + fixed(off, 1)
+                                   stands_for(rw) + ", its heading is " + real_text(rw.heading) + " (" + fixed(off, 1)
                                        + " degrees apart, more than " + fixed(true_heading_number_tolerance, 0) + ")",
                                    off, true_heading_number_tolerance, rw.heading);
             return;
@@ -296,7 +382,7 @@ private:
         const char* area = true_north_area(here);
         if (area == nullptr) {
             add_heading_number(a, r,
-                               stands_for + " magnetic, its heading is " + in_magnetic + "; " + fixed(off, 1)
+                               stands_for(rw) + " magnetic, its heading is " + in_magnetic + "; " + fixed(off, 1)
                                    + " degrees apart, more than " + fixed(heading_number_tolerance, 0) + ")",
                                off, heading_number_tolerance, magnetic);
             return;
@@ -305,7 +391,7 @@ private:
         if (true_off <= heading_number_tolerance)
             return;
         add_heading_number(a, r,
-                           stands_for + " magnetic or true (" + area + " numbers by true north), its heading is "
+                           stands_for(rw) + " magnetic or true (" + area + " numbers by true north), its heading is "
                                + in_magnetic + "; " + fixed(std::min(off, true_off), 1) + " degrees apart, more than "
                                + fixed(heading_number_tolerance, 0) + ")",
                            std::min(off, true_off), heading_number_tolerance, rw.heading);
@@ -316,16 +402,15 @@ private:
         const airport_entry& ap = table_.airport(a);
         const runway_entry& rw = ap.runway(r);
         const geo_position here = place(a, r);
-        const std::string name = "runway " + runway_designator(rw);
         if (at_zero(here))
-            add(severity::error, a, r, "zero-position", name + " is still at " + std::string(zero_latitude) + " "
+            add(severity::error, a, r, "zero-position", runway_name(rw) + " is still at " + std::string(zero_latitude) + " "
                                                             + zero_longitude);
         else if (const double away = reference_misplaced || surely_within(reference, here, farthest_setup_location_metres)
                                          ? 0
                                          : distance_metres(reference, here);
                  away > farthest_setup_location_metres)
             add(severity::error, a, r, "far-setup-location",
-                name + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than "
+                runway_name(rw) + " is " + fixed(away / 1000, 2) + " km from the airport's reference position, more than "
                     + distance_limit(farthest_setup_location_metres),
                 {away, farthest_setup_location_metres, "m"});
         if (!is_helipad(rw))
@@ -335,7 +420,8 @@ private:
             if (!o.used())
                 continue;
             const geo_position there = place(a, other);
-            if (surely_farther(here, there, nearest_setup_locations_metres))
+            if (surely_farther(here, there, nearest_setup_locations_metres)
+                || surely_farther_nearby(here, there, nearest_setup_locations_metres))
                 continue;
             const double apart = distance_metres(here, there);
             if (apart < nearest_setup_locations_metres) {
@@ -343,7 +429,7 @@ private:
                 // same way, one of them is a mistake.
                 const bool same_way = heading_difference(rw.heading, o.heading) <= same_way_degrees;
                 add(same_way ? severity::warning : severity::note, a, r, "same-position",
-                    name + " is " + fixed(apart, 2) + " m from " + slot_text('R', other) + ", less than "
+                    runway_name(rw) + " is " + fixed(apart, 2) + " m from " + slot_text('R', other) + ", less than "
                         + distance_limit(nearest_setup_locations_metres),
                     {apart, nearest_setup_locations_metres, "m"});
                 break;
@@ -352,7 +438,7 @@ private:
         const double step = std::fabs(elevation_metres(rw.elevation, rw.elev_unit) - elevation_metres(ap.elevation, ap.elev_unit));
         if (step > elevation_step_metres)
             add(severity::warning, a, r, "elevation-step",
-                name + " lies " + fixed(step, 0) + " m above or below the airport, more than "
+                runway_name(rw) + " lies " + fixed(step, 0) + " m above or below the airport, more than "
                     + distance_limit(elevation_step_metres),
                 {step, elevation_step_metres, "m"});
     }

@@ -4,6 +4,7 @@
 #include <GeographicLib/SphericalHarmonic1.hpp>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +18,7 @@ namespace {
 
 // The reference radius of the model's expansion, metres.
 constexpr double model_radius = 6371200;
+constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
 
 }  // namespace
 
@@ -100,8 +102,16 @@ magnetic_declination magnetic_model::declination(double latitude, double longitu
     // columns are east, north and up.
     const double east = rotation[0] * gx + rotation[3] * gy + rotation[6] * gz;
     const double north = rotation[1] * gx + rotation[4] * gy + rotation[7] * gz;
-    constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
-    return {std::atan2(east, north) * degrees_per_radian, decimal_year >= epoch_ && decimal_year < valid_until()};
+    return {std::atan2(east, north) * degrees_per_radian, decimal_year >= epoch_ && decimal_year < valid_until(),
+            std::hypot(east, north)};
+}
+
+double declination_change_bound(double horizontal, double metres)
+{
+    const double faded = horizontal_field_change_per_metre * metres / horizontal;
+    if (!(faded < 1))
+        return std::numeric_limits<double>::infinity();
+    return -std::log1p(-faded) * degrees_per_radian;
 }
 
 double decimal_year(int year, int month, int day)

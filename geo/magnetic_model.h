@@ -18,6 +18,7 @@ namespace zeb {
 struct magnetic_declination {
     double degrees = 0;         // east of true north positive
     bool within_dates = false;  // the date lies in the model's validity
+    double horizontal = 0;      // the field's horizontal intensity, nT
 };
 
 class magnetic_model {
@@ -53,6 +54,21 @@ private:
 
 // Beyond this latitude runways are numbered by true or grid north.
 inline constexpr double magnetic_numbering_latitude = 80;
+
+// Within the model's dates and 85 degrees of latitude, the horizontal field
+// as seen in the east and north of each place changes by at most this many
+// nT per metre along the ground (the turn of the local north included): the
+// most a 0.25-degree grid of the model shows is 0.017 within 80 degrees of
+// latitude, where runways carry magnetic numbers, and 0.032 within 85.
+inline constexpr double horizontal_field_change_per_metre = 0.05;
+
+// The most the declination can differ, in degrees, between a place of
+// horizontal intensity `horizontal` (nT) and any place a path of `metres`
+// within those latitudes leads to, inside the model's dates; infinity
+// where the horizontal field could fade to nothing on the way. Along the
+// path the field stays at least horizontal - k s strong and turns at most
+// k / that per metre: -ln(1 - k S / horizontal) radians in all.
+double declination_change_bound(double horizontal, double metres);
 
 // The decimal year of a calendar date.
 double decimal_year(int year, int month, int day);

@@ -1,8 +1,12 @@
 #include "checks/project_checks.h"
 #include "support/example_table.h"
 
+#include "geo/geodesy.h"
+#include "geo/magnetic_model.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace zeb {
@@ -197,6 +201,61 @@ TEST(ProjectChecks, AReferenceFarFromEverySetupLocationIsOneFinding)
     table.airport(1).runway(2).latitude = "N46d26m40.0000";
     EXPECT_TRUE(of_rule(table, "far-reference").empty());
     EXPECT_EQ(of_rule(table, "far-setup-location").size(), 1U);
+}
+
+// Two ends on one parallel, where their latitudes alone cannot tell them
+// apart: a hair inside 3 m is a finding, a hair beyond none, here and
+// across the antimeridian. 0.1400" of longitude there are 2.994 m, 0.1405"
+// 3.004 m; 0.0970" at the equator 2.999 m, 0.0971" 3.002 m.
+TEST(ProjectChecks, SamePositionAHairEitherSideOfThreeMetresAlongAParallel)
+{
+    struct row { const char* latitude; const char* first; const char* second; const char* message; };
+    const row rows[] = {
+        {"N46d20m40.0000", "W072d40m45.5000", "W072d40m45.3600", "runway 19 is 2.99 m from R01, less than 3 m"},
+        {"N46d20m40.0000", "W072d40m45.5000", "W072d40m45.3595", nullptr},
+        {"N00d30m00.0000", "E179d59m59.9500", "W179d59m59.9530", "runway 19 is 3.00 m from R01, less than 3 m"},
+        {"N00d30m00.0000", "E179d59m59.9500", "W179d59m59.9529", nullptr},
+    };
+    for (const row& r : rows) {
+        airport_table table = clean_project();
+        airport_entry& a = table.airport(1);
+        a.latitude = r.latitude;
+        a.longitude = r.first;
+        a.runway(1).latitude = a.runway(2).latitude = r.latitude;
+        a.runway(1).longitude = r.first;
+        a.runway(2).longitude = r.second;
+        const std::vector<finding> found = of_rule(table, "same-position");
+        if (r.message == nullptr) {
+            EXPECT_TRUE(found.empty()) << r.second;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1U) << r.second;
+        EXPECT_EQ(found[0].message, r.message);
+    }
+}
+
+// An end 4 km from its airport's reference, its heading a hair either side
+// of 20 degrees from its number by the variation at its own position: the
+// variation at the reference, 0.04 degrees off, must not decide.
+TEST(ProjectChecks, AHeadingAHairEitherSideOfTheToleranceFarFromTheReference)
+{
+    airport_table table = clean_project();
+    table.airport(1).longitude = "W072d37m37.5000";  // 4.0 km east of the ends
+    const geo_position end = position_of(table.airport(1).runway(1).latitude, table.airport(1).runway(1).longitude);
+    const geo_position reference = position_of(table.airport(1).latitude, table.airport(1).longitude);
+    const magnetic_model& model = magnetic_model::wmm2025();
+    const double own = model.declination(end.latitude, end.longitude, mid_2026).degrees;
+    ASSERT_GT(std::fabs(model.declination(reference.latitude, reference.longitude, mid_2026).degrees - own), 1e-3);
+    for (const double side : {1.0, -1.0})
+        for (const double hair : {1e-6, -1e-6}) {
+            // Runway 01 stands for 10 degrees: 20 degrees more or less, magnetic.
+            table.airport(1).runway(1).heading = std::fmod(370 + side * (20 + hair) + own, 360.0);
+            const std::vector<finding> found = of_rule(table, "heading-number");
+            ASSERT_EQ(found.size(), hair > 0 ? 1U : 0U) << side << " " << hair;
+            if (hair > 0) {
+                EXPECT_NEAR(found[0].figure.measured, 20, 1e-5);
+            }
+        }
 }
 
 TEST(ProjectChecks, TheTunedRulesOnTheirSpecialCases)
