@@ -48,8 +48,13 @@ std::size_t significant_digits(std::string_view fixed)
 
 double round_to(double value, int decimals)
 {
-    const double factor = decimals == 0 ? 1.0 : power_of_ten(decimals);
     const double sign = value < 0 ? -1.0 : 1.0;
+    // To whole numbers, the call made for every field of every position:
+    // the same sum without the powers of ten, whose factor of 1 and half
+    // to add are exact.
+    if (decimals == 0)
+        return sign * std::floor(std::fabs(value) + 0.5);
+    const double factor = power_of_ten(decimals);
     return sign * std::floor(factor * (std::fabs(value) + 5.0 / power_of_ten(decimals + 1))) / factor;
 }
 

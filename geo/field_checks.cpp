@@ -3,9 +3,25 @@
 #include "base/numbers.h"
 
 #include <cmath>
+#include <optional>
 
 namespace zeb {
 namespace {
+
+// The value of a text of one to 15 digits and nothing else; none otherwise.
+std::optional<long long> digits_alone(std::string_view text)
+{
+    constexpr std::size_t exact_digits = 15;
+    if (text.empty() || text.size() > exact_digits)
+        return std::nullopt;
+    long long whole = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        whole = whole * 10 + (c - '0');
+    }
+    return whole;
+}
 
 // `limit` < 0: the field has no limit and never fails.
 field_check normalised(std::string_view text, int width, double limit, std::string message)
@@ -25,6 +41,10 @@ field_check normalised(std::string_view text, int width, double limit, std::stri
 double field_value(std::string_view text, int width)
 {
     const std::string_view cut = trim_blanks(text).substr(0, static_cast<std::size_t>(width));
+    // Digits alone, as every stored field holds them, are read at once:
+    // text_value gives exactly that whole number, which rounds to itself.
+    if (const std::optional<long long> whole = digits_alone(cut))
+        return static_cast<double>(*whole);
     return round_to(std::fabs(text_value(cut)), 0);
 }
 

@@ -15,6 +15,9 @@ TEST(RoundTo, WorkedValues)
     const row rows[] = {
         {2.5, 0, 3}, {-2.5, 0, -3}, {2.4999, 0, 2}, {-1234.5678, 0, -1235},
         {1234.5678, 2, 1234.57}, {15.12345, 4, 15.1235}, {59.99996, 4, 60}, {0.00004, 4, 0},
+        // To whole numbers the half is added before the floor, as at every
+        // other number of decimals: the largest double below .5 rounds up.
+        {0.49999999999999994, 0, 1}, {-0.5, 0, -1}, {-0.0, 0, 0}, {1e300, 0, 1e300}, {7, 0, 7},
     };
     for (const row& r : rows)
         EXPECT_DOUBLE_EQ(round_to(r.value, r.decimals), r.expected) << r.value << " to " << r.decimals;

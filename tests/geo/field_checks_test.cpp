@@ -5,6 +5,21 @@
 namespace zeb {
 namespace {
 
+TEST(FieldValue, DigitsAloneAndEveryOtherText)
+{
+    // Digits alone are read at once; every other text goes through the
+    // number grammar, and both give the whole number the field rounds to.
+    struct row { const char* text; int width; double expected; };
+    const row rows[] = {
+        {"0059", 4, 59}, {"7", 2, 7}, {"123", 2, 12}, {"  59  ", 2, 59}, {"9999", 4, 9999},
+        {"999999999999999", 15, 999999999999999.0}, {"1234567890123456", 16, 1234567890123456.0},
+        {"", 2, 0}, {"abc", 2, 0}, {"12a", 3, 12}, {"5.9", 3, 6}, {"2.5", 3, 3}, {"-45", 3, 45},
+        {"+7", 2, 7}, {"9e99", 4, 9e99}, {"1 2", 3, 12},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(field_value(r.text, r.width), r.expected) << '"' << r.text << "\" width " << r.width;
+}
+
 TEST(FieldChecks, NormaliseAndRange)
 {
     enum field { degrees0, degrees1, minutes, seconds, decim };
