@@ -120,6 +120,18 @@ bool scripted_toolkit::start_program(const QString& program, const QStringList& 
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+document_opening scripted_toolkit::open_document(const QString& path)
+{
+    opened_documents.push_back(path);
+    return document_answer;
+}
+
+QString scripted_toolkit::shown_path(const QString& path) const
+{
+    QString shown = path;
+    return shown.replace('/', shown_separator);
+}
+
 int scripted_toolkit::show_modal(QDialog& dialog)
 {
     modal_windows.push_back(dialog.objectName());
