@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/name_case.h"
 #include "app/save_target.h"
+#include "app/shown_path.h"
 #include "app/import_window.h"
 #include "app/update_window.h"
 #include "app/data_folder_row.h"
@@ -582,7 +583,7 @@ void main_window::load_airport(const std::string&, const fs::path& fileandpath)
     load_project(session_, *loaded, std::move(waivers));
     if (!unread_waivers.empty())
         statusBar()->showMessage("The accepted findings could not be read: " + from_cp1252(unread_waivers));
-    statusBar()->showMessage("Loaded " + QString::fromStdString(fileandpath.filename().string()) + ": " + table_counts());
+    statusBar()->showMessage("Loaded " + shown_path(tk_, fileandpath.filename()) + ": " + table_counts());
 }
 
 void main_window::save_file(const std::string& filename, const fs::path& fileandpath)
@@ -607,10 +608,10 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         remember_recent(current_path_);
         keep_waivers(fileandpath);
     });
-    const QString saved = QString::fromStdString(fileandpath.filename().string());
+    const QString saved = shown_path(tk_, fileandpath.filename());
     const QString counts = table_counts();
     statusBar()->showMessage(outcome.compiled
-                                 ? "Saved " + saved + " and built " + QString::fromStdString(outcome.bgl_path.filename().string())
+                                 ? "Saved " + saved + " and built " + shown_path(tk_, outcome.bgl_path.filename())
                                        + ": " + counts
                                  : "Saved " + saved + "; no BGL file was built: " + counts);
     for (const std::string& name : outcome.name_list)

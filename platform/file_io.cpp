@@ -868,8 +868,7 @@ void remove_file_quietly(const fs::path& path) noexcept
 std::string path_text(const fs::path& path)
 {
 #ifdef _WIN32
-    const std::u8string utf8 = path.u8string();
-    return utf8_to_cp1252(std::string(utf8.begin(), utf8.end()));
+    return utf8_to_cp1252(utf8_of_path(path));  // with "\\" throughout
 #else
     return utf8_to_cp1252(path.native());
 #endif

@@ -152,7 +152,8 @@ void remove_file(const std::filesystem::path& path);
 // Removes a file and ignores every failure.
 void remove_file_quietly(const std::filesystem::path& path) noexcept;
 
-// A path as the 8-bit text that messages carry.
+// A path as the 8-bit text that messages carry, in the system's own form
+// (on Windows with "\" between its names, however it was made).
 std::string path_text(const std::filesystem::path& path);
 
 }  // namespace zeb

@@ -101,6 +101,22 @@ TEST(WindowsFiles, ABuildOverABglTheSimulatorHoldsSaysSoAndKeepsIt)
     EXPECT_EQ(temporary_files_in(scenery), std::vector<std::string>{});
 }
 
+// A message names a path as Windows writes it, with "\" between its
+// names, however the path was made.
+TEST(WindowsFiles, AMessageNamesAPathWithTheSystemsSeparators)
+{
+    EXPECT_EQ(path_text(path_from_utf8("C:/Scenery/Zürich/MYAPT.bgl")), "C:\\Scenery\\Z\xFCrich\\MYAPT.bgl");
+    test::temp_folder folder;
+    const fs::path missing = path_from_utf8(utf8_of_path(folder.path()) + "/none/A.ZEB");
+    try {
+        read_whole_file(missing);
+        FAIL() << "a missing file was read";
+    } catch (const failure& f) {
+        EXPECT_EQ(f.detail().find('/'), std::string::npos) << f.detail();
+        EXPECT_NE(f.detail().find("\\none\\A.ZEB"), std::string::npos) << f.detail();
+    }
+}
+
 // The access list of a file: whether it is protected from its folder's
 // entries, and its entries as (SID, access) pairs of allowing entries; an
 // entry of another kind gives an empty SID.
