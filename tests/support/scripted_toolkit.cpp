@@ -91,7 +91,7 @@ std::optional<chosen_file> scripted_toolkit::save_file(QWidget*, const file_dial
     return choice;
 }
 
-void scripted_toolkit::expect_folder(std::optional<QString> choice)
+void scripted_toolkit::expect_folder(const std::optional<QString>& choice)
 {
     folder_steps_.emplace_back(choice.has_value(), choice.value_or(QString()));
 }

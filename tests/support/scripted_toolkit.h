@@ -24,7 +24,7 @@ public:
     // The next modal window: what the test does inside it.
     void expect_modal(std::function<void(QDialog&)> inside);
     // The next folder dialog: the folder chosen, or cancel.
-    void expect_folder(std::optional<QString> choice);
+    void expect_folder(const std::optional<QString>& choice);
     std::optional<QString> choose_folder(QWidget* owner, const QString& title, const QString& start) override;
 
     box_answer message_box(QWidget* owner, const message_request& request) override;
