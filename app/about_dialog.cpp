@@ -1,5 +1,6 @@
 #include "app/about_dialog.h"
 
+#include "app/shown_path.h"
 #include "toolkit/toolkit.h"
 #include "edit/session.h"
 
@@ -12,7 +13,7 @@
 
 namespace zeb {
 
-about_dialog::about_dialog(const session& s, QWidget* parent) : QDialog(parent)
+about_dialog::about_dialog(const session& s, const toolkit& tk, QWidget* parent) : QDialog(parent)
 {
     setObjectName("about");
     setWindowTitle("About Zebrune");
@@ -34,7 +35,7 @@ about_dialog::about_dialog(const session& s, QWidget* parent) : QDialog(parent)
                              "GNU Lesser General Public License version 3.")
                          .arg(qVersion()));
     notices->addItem("Zebrune is free software under the MIT License; see the file LICENSE in "
-                     + QString::fromStdString(s.folders.data.string()) + ".");
+                     + shown_path(tk, s.folders.data) + ".");
     notices->addItem("Credits: " + from_cp1252(s.settings.credits));
     notices->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -6,12 +6,13 @@
 namespace zeb {
 
 class session;
+class toolkit;
 
 class about_dialog : public QDialog {
     Q_OBJECT
 
 public:
-    about_dialog(const session& s, QWidget* parent);
+    about_dialog(const session& s, const toolkit& tk, QWidget* parent);
 };
 
 }  // namespace zeb

@@ -76,7 +76,7 @@ compare_window::compare_window(session& s, toolkit& tk, const QString& folder, Q
 void compare_window::load(const QString& folder)
 {
     folder_ = folder;
-    data_ = show_data_folder({folder_label_, nullptr, status_}, folder);
+    data_ = show_data_folder(tk_, {folder_label_, nullptr, status_}, folder);
     refresh();
 }
 

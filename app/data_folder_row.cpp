@@ -51,9 +51,9 @@ std::unique_ptr<airport_data> read_airport_data(const QString& folder, QString& 
     return nullptr;
 }
 
-std::unique_ptr<airport_data> show_data_folder(const data_folder_row& row, const QString& folder)
+std::unique_ptr<airport_data> show_data_folder(const toolkit& tk, const data_folder_row& row, const QString& folder)
 {
-    row.folder->set_path(folder);
+    row.folder->set_path(tk.shown_path(folder));
     if (folder.isEmpty()) {
         row.status->setText("Choose the folder of the OurAirports open data with Browse.");
         return nullptr;

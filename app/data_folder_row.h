@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace zeb {
 
 class path_label;
+class toolkit;
 
 struct data_folder_row {
     path_label* folder = nullptr;
@@ -31,7 +32,7 @@ data_folder_row add_data_folder_row(QDialog& window, QVBoxLayout& layout, const 
 
 // Shows the folder in the row and reads its data; nothing, with what to do
 // or why in the row's status line, when there is none.
-std::unique_ptr<airport_data> show_data_folder(const data_folder_row& row, const QString& folder);
+std::unique_ptr<airport_data> show_data_folder(const toolkit& tk, const data_folder_row& row, const QString& folder);
 
 // The open data of a folder, or nothing with the reason in `problem`.
 std::unique_ptr<airport_data> read_airport_data(const QString& folder, QString& problem);

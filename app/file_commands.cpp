@@ -11,6 +11,9 @@
 #include "scenery/bgl_project.h"
 #include "scenery/folder_scan.h"
 #include "platform/file_io.h"
+#include "platform/name_case.h"
+#include "app/save_target.h"
+#include "app/shown_path.h"
 #include "app/import_window.h"
 #include "app/update_window.h"
 #include "app/data_folder_row.h"
@@ -66,17 +69,6 @@ QString ascii_upper(const QString& text)
 fs::path to_path(const QString& path)
 {
     return fs::path(path.toStdString());
-}
-
-// The file a save writes for a chosen path: the upper-case title in the
-// chosen folder, or the file already there whose name differs only in case.
-QString save_target(const QString& chosen_path, const QString& upper_title)
-{
-    const QDir folder = QFileInfo(chosen_path).absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.compare(upper_title, Qt::CaseInsensitive) == 0)
-            return folder.filePath(name);
-    return folder.filePath(upper_title);
 }
 
 // What the failure of a command leaves: busy cleared, the error shown.
@@ -188,14 +180,16 @@ void main_window::save_file_command()
         }
         // The dialog asks only about the name as typed; a file that differs
         // from it only in case is replaced too, so ask about that one here.
-        const QString target = save_target(chosen->path, title);
-        if (target != chosen->path && QFileInfo::exists(target)) {
-            const message_request question{QFileInfo(target).fileName() + " already exists.\r\nDo you want to replace it?",
+        const save_target target = save_target_for(
+            chosen->path, title, names_differ_by_case(to_path(QFileInfo(chosen->path).absolutePath())));
+        if (target.ask) {
+            const message_request question{QFileInfo(target.path).fileName()
+                                               + " already exists.\r\nDo you want to replace it?",
                                            "Save airport file", box_buttons::yes_no, message_icon::question, false};
             if (tk_.message_box(this, question) != box_answer::yes)
                 continue;
         }
-        save_as(title, target);
+        save_as(title, target.path);
         return;
     }
 }
@@ -589,7 +583,7 @@ void main_window::load_airport(const std::string&, const fs::path& fileandpath)
     load_project(session_, *loaded, std::move(waivers));
     if (!unread_waivers.empty())
         statusBar()->showMessage("The accepted findings could not be read: " + from_cp1252(unread_waivers));
-    statusBar()->showMessage("Loaded " + QString::fromStdString(fileandpath.filename().string()) + ": " + table_counts());
+    statusBar()->showMessage("Loaded " + shown_path(tk_, fileandpath.filename()) + ": " + table_counts());
 }
 
 void main_window::save_file(const std::string& filename, const fs::path& fileandpath)
@@ -614,10 +608,10 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
         remember_recent(current_path_);
         keep_waivers(fileandpath);
     });
-    const QString saved = QString::fromStdString(fileandpath.filename().string());
+    const QString saved = shown_path(tk_, fileandpath.filename());
     const QString counts = table_counts();
     statusBar()->showMessage(outcome.compiled
-                                 ? "Saved " + saved + " and built " + QString::fromStdString(outcome.bgl_path.filename().string())
+                                 ? "Saved " + saved + " and built " + shown_path(tk_, outcome.bgl_path.filename())
                                        + ": " + counts
                                  : "Saved " + saved + "; no BGL file was built: " + counts);
     for (const std::string& name : outcome.name_list)

@@ -3,6 +3,7 @@
 #include "toolkit/desktop_exec.h"
 #include "app/main_window.h"
 #include "platform/file_io.h"
+#include "platform/utf8_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,42 @@ std::optional<QStringList> html_browser_command(const QString& file)
     return opener_command(file);
 }
 
-void open_help(main_window& owner)
+namespace {
+
+void tell_not_opened(main_window& owner, const QString& where)
+{
+    owner.kit().message_box(&owner, {"Web Page not Opened", "Loading help Failed", box_buttons::ok,
+                                     message_icon::exclamation, false, where});
+}
+
+void tell_no_browser(main_window& owner, const QString& where)
+{
+    owner.kit().message_box(&owner, {"Could not find associated Browser",
+                                     "Browser Not Found, help is available in HTML format only", box_buttons::ok,
+                                     message_icon::exclamation, false, where});
+}
+
+void open_with_desktop_browser(main_window& owner, const QString& index, const QString& where)
+{
+    const std::optional<QStringList> browser = html_browser_command(index);
+    if (!browser)
+        tell_no_browser(owner, where);
+    else if (!owner.kit().start_program(browser->front(), browser->mid(1)))
+        tell_not_opened(owner, where);
+}
+
+void open_through_system_shell(main_window& owner, const QString& index, const QString& where)
+{
+    switch (owner.kit().open_document(index)) {
+    case document_opening::opened: break;
+    case document_opening::no_program: tell_no_browser(owner, where); break;
+    case document_opening::failed: tell_not_opened(owner, where); break;
+    }
+}
+
+}  // namespace
+
+void open_help(main_window& owner, help_opening how)
 {
     const program_folders& folders = owner.current_session().folders;
     const std::filesystem::path probe = folders.work / "temphtm.HTM";
@@ -86,20 +122,16 @@ void open_help(main_window& owner)
     } catch (const failure&) {
         // The probe only asks the desktop; the lookup goes on without it.
     }
-    const QString index = QString::fromStdString(folders.help_index().string());
-    const std::optional<QStringList> browser = html_browser_command(index);
+    const toolkit& kit = owner.kit();
+    const QString index = kit.shown_path(QString::fromStdString(utf8_of_path(folders.help_index())));
     // Where the pages are, to open by hand: text that can be selected and copied.
-    const QString where = "The help pages are in " + QString::fromStdString(folders.help_index().parent_path().string())
-        + "; open " + index + " in a web browser.";
-    if (browser) {
-        if (!owner.kit().start_program(browser->front(), browser->mid(1)))
-            owner.kit().message_box(&owner, {"Web Page not Opened", "Loading help Failed", box_buttons::ok,
-                                             message_icon::exclamation, false, where});
-    } else {
-        owner.kit().message_box(&owner, {"Could not find associated Browser",
-                                         "Browser Not Found, help is available in HTML format only", box_buttons::ok,
-                                         message_icon::exclamation, false, where});
-    }
+    const QString where = "The help pages are in "
+        + kit.shown_path(QString::fromStdString(utf8_of_path(folders.help_index().parent_path()))) + "; open " + index
+        + " in a web browser.";
+    if (how == help_opening::system_shell)
+        open_through_system_shell(owner, index, where);
+    else
+        open_with_desktop_browser(owner, index, where);
     remove_file_quietly(probe);
 }
 

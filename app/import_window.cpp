@@ -189,7 +189,7 @@ void import_window::build_filters(QVBoxLayout* layout)
 void import_window::load(const QString& folder)
 {
     folder_ = folder;
-    folder_label_->set_path(folder);
+    folder_label_->set_path(tk_.shown_path(folder));
     data_.reset();
     if (folder.isEmpty()) {
         status_->setText("No data folder is chosen. The airports come from the OurAirports open data: download "

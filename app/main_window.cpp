@@ -2,6 +2,7 @@
 #include "toolkit/busy_pointer.h"
 
 #include "app/about_dialog.h"
+#include "app/shown_path.h"
 #include "app/airport_list_model.h"
 #include "app/map_window.h"
 #include "edit/project_commands.h"
@@ -81,8 +82,8 @@ void main_window::offer_recovery()
     recovery_scan scan = stale_recoveries(session_.folders);
     for (const unreadable_recovery& bad : scan.unreadable)
         tk_.tell(this,
-                 "The recovery file " + QString::fromStdString(bad.file.filename().string()) + " could not be read: "
-                     + from_cp1252(bad.problem) + "; kept as " + QString::fromStdString(bad.kept_as.string()),
+                 "The recovery file " + shown_path(tk_, bad.file.filename()) + " could not be read: "
+                     + from_cp1252(bad.problem) + "; kept as " + shown_path(tk_, bad.kept_as),
                  "Recovery", message_icon::exclamation);
     for (found_recovery& found : scan.found) {
         const QString name = found.note.title.empty() ? QString("Untitled") : QString::fromStdString(found.note.title);
@@ -328,7 +329,7 @@ void main_window::rebuild_recent_menu()
         const QString& path = files[i];
         QAction* action = recent_menu_->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
         action->setObjectName("recent(" + QString::number(i + 1) + ")");
-        action->setToolTip(path);
+        action->setToolTip(tk_.shown_path(path));
         connect(action, &QAction::triggered, this, [this, path] { open_recent(path); });
     }
     recent_menu_->setEnabled(!files.isEmpty());
@@ -341,7 +342,7 @@ void main_window::open_recent(const QString& path)
         files.removeAll(path);
         keep_recent_files(files);
         rebuild_recent_menu();
-        tk_.tell(this, path + " no longer exists; it was taken off the recent files.");
+        tk_.tell(this, tk_.shown_path(path) + " no longer exists; it was taken off the recent files.");
         return;
     }
     if (may_drop_work("Open a recent file"))
@@ -538,7 +539,7 @@ void main_window::note_editor_result(bool accepted, std::size_t history_before)
 
 void main_window::show_about()
 {
-    about_dialog about(session_, this);
+    about_dialog about(session_, tk_, this);
     tk_.show_modal(about);
 }
 

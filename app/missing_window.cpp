@@ -72,7 +72,7 @@ missing_window::missing_window(toolkit& tk, const QString& data_folder, const st
 void missing_window::load(const QString& folder)
 {
     folder_ = folder;
-    data_ = show_data_folder(row_, folder);
+    data_ = show_data_folder(tk_, row_, folder);
     refresh();
 }
 

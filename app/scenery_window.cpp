@@ -132,10 +132,18 @@ scenery_window::scenery_window(toolkit& tk, const QStringList& folders, QWidget*
     rescan();
 }
 
+QStringList scenery_window::shown_folders() const
+{
+    QStringList shown;
+    for (const QString& folder : folders_)
+        shown << tk_.shown_path(folder);
+    return shown;
+}
+
 void scenery_window::rescan()
 {
     folders_label_->setText(folders_.isEmpty() ? QString("No scenery folder is set: add one, or set it in Program Setup.")
-                                               : "Folders: " + folders_.join("; "));
+                                               : "Folders: " + shown_folders().join("; "));
     std::vector<std::filesystem::path> paths;
     for (const QString& folder : folders_)
         paths.emplace_back(folder.toStdString());
@@ -152,7 +160,7 @@ void scenery_window::fill_list()
     std::size_t airports = 0;
     for (std::size_t f = 0; f < scan_.files.size(); ++f) {
         const listed_file& file = scan_.files[f];
-        const QString path = QString::fromStdString(file.path);
+        const QString path = tk_.shown_path(QString::fromStdString(file.path));
         auto* item = new QTreeWidgetItem(
             list_, {QFileInfo(path).fileName() + " \u2013 " + count_text(file.airports.size(), "airport", "airports"), {},
                     path});
@@ -165,7 +173,7 @@ void scenery_window::fill_list()
         airports += file.airports.size();
     }
     for (const skipped_file& s : scan_.skipped) {
-        const QString path = QString::fromStdString(s.path);
+        const QString path = tk_.shown_path(QString::fromStdString(s.path));
         auto* item = new QTreeWidgetItem(list_, {QFileInfo(path).fileName() + " \u2013 skipped: " + from_cp1252(s.reason)});
         item->setData(0, file_role, -1);
         item->setToolTip(0, path);

@@ -54,6 +54,8 @@ private:
     QTreeWidget* conflicts_ = nullptr;
     QPushButton* open_ = nullptr;
 
+    // The folders as the window shows them.
+    QStringList shown_folders() const;
     void rescan();
     void fill_list();
     void fill_conflicts();

@@ -123,7 +123,7 @@ setup_dialog::setup_dialog(main_window& owner)
         if (folders_->set_path(folder))
             typed_path_->clear();
         else
-            tk_.tell(this, "There is no folder " + folder);
+            tk_.tell(this, "There is no folder " + tk_.shown_path(folder));
     });
     browser_layout->addWidget(folders_, 2, 0);
     browser_layout->addWidget(files_, 2, 1);
@@ -148,7 +148,7 @@ setup_dialog::setup_dialog(main_window& owner)
     connect(ok, &QPushButton::clicked, this, &setup_dialog::browser_ok);
     connect(cancel, &QPushButton::clicked, this, &setup_dialog::browser_cancel);
     connect(folders_, &folder_tree::path_changed, this, [this](const QString& folder) {
-        chosen_->set_path(folder);
+        chosen_->set_path(tk_.shown_path(folder));
         list_files();
     });
 
@@ -164,10 +164,10 @@ setup_dialog::setup_dialog(main_window& owner)
     set_browser_shown(true);
     setFixedSize(sizeHint());
     set_browser_shown(false);
-    sim_folder_->set_path(QString::fromStdString(session_.settings.sim_folder));
-    scenery_folder_->set_path(QString::fromStdString(session_.settings.scenery_folder));
+    sim_folder_->set_path(tk_.shown_path(QString::fromStdString(session_.settings.sim_folder)));
+    scenery_folder_->set_path(tk_.shown_path(QString::fromStdString(session_.settings.scenery_folder)));
     credits_->setText(from_cp1252(session_.settings.credits));
-    data_folder_->set_path(owner.import_folder());
+    data_folder_->set_path(tk_.shown_path(owner.import_folder()));
     place_on_screen(owner);
 }
 
@@ -258,7 +258,7 @@ void setup_dialog::save_defaults()
         return;
     }
     session_.settings = values;
-    if (data_folder_->text() != owner_.import_folder())
+    if (data_folder_->text() != tk_.shown_path(owner_.import_folder()))
         owner_.choose_import_folder(data_folder_->text());
     accept();
 }

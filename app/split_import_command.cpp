@@ -1,6 +1,7 @@
 // "Import all shown" with more airports than free sequences: the airports
 // written as new projects of up to 75 each, each region kept together.
 #include "app/main_window.h"
+#include "app/shown_path.h"
 
 #include "base/failure.h"
 #include "opendata/split_import.h"
@@ -49,7 +50,7 @@ bool main_window::split_import(const airport_data& open_data, const std::vector<
         const split_outcome written = write_split_projects(open_data, rows, prefix.toStdString());
         if (!written.standing.empty()) {
             tk_.tell(owner,
-                     QString::fromStdString(written.standing.filename().string())
+                     shown_path(tk_, written.standing.filename())
                          + " exists: the import writes new projects only, and nothing was written.",
                      "Import all shown", message_icon::exclamation);
             return false;
@@ -58,12 +59,12 @@ bool main_window::split_import(const airport_data& open_data, const std::vector<
         for (const split_project& p : written.projects) {
             const std::size_t more = p.regions.empty() ? 0 : p.regions.size() - 1;
             lines << QString("%1: %2 (%3%4)")
-                         .arg(QString::fromStdString(p.path.filename().string()),
+                         .arg(shown_path(tk_, p.path.filename()),
                               count_of(p.airports.size(), "airport", "airports"),
                               QString::fromStdString(p.regions.empty() ? std::string() : p.regions.front()),
                               more == 0 ? QString() : " and " + count_of(more, "more region", "more regions"));
         }
-        tk_.tell_listed(owner, "Wrote " + count_of(written.projects.size(), "project", "projects") + " in " + named.dir().path() + ".",
+        tk_.tell_listed(owner, "Wrote " + count_of(written.projects.size(), "project", "projects") + " in " + tk_.shown_path(named.dir().path()) + ".",
                         lines.join("\n"), "Import all shown", message_icon::information);
         return true;
     } catch (const failure& f) {

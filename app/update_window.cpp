@@ -90,7 +90,7 @@ std::optional<QString> update_open_data_shown(toolkit& tk, QWidget* owner, const
     if (result.updated)
         return into;
     tk.tell(owner,
-            "The open data was not updated: " + QString::fromStdString(result.problem) + ".\r\nThe files in " + into
+            "The open data was not updated: " + QString::fromStdString(result.problem) + ".\r\nThe files in " + tk.shown_path(into)
                 + " stay as they were.",
             "Update open data", result.cancelled ? message_icon::information : message_icon::exclamation);
     return std::nullopt;

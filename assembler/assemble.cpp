@@ -120,6 +120,8 @@ assemble_outcome assemble_file(const fs::path& source, const fs::path& bgl)
                 outcome.ok = true;
             }
         }
+    } catch (const file_held_open& f) {
+        outcome.log_lines.push_back("Line 0: " + f.detail());  // the detail names the file
     } catch (const failure& f) {
         outcome.log_lines.push_back("Line 0: cannot write the BGL file " + path_text(bgl) + ": " + f.said());
     } catch (const std::bad_alloc&) {

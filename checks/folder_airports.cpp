@@ -1,5 +1,7 @@
 #include "checks/folder_airports.h"
 
+#include "base/cp1252.h"
+
 #include "base/numbers.h"
 #include "base/text.h"
 
@@ -56,9 +58,11 @@ std::string metres_text(double metres)
     return text;
 }
 
+// The file's name goes into the Windows-1252 text of the message from the
+// UTF-8 of the file system, so that "Zürich.bgl" reads as itself.
 std::string described(const listed_file& file, const listed_airport& a)
 {
-    return file_name_of(file.path) + " (container " + std::to_string(a.container)
+    return utf8_to_cp1252(file_name_of(file.path)) + " (container " + std::to_string(a.container)
         + (a.icao.empty() ? std::string() : ", " + a.icao) + (a.name.empty() ? std::string() : " \"" + a.name + "\"")
         + ")";
 }

@@ -19,6 +19,7 @@
 
 #ifdef _WIN32
 #include "platform/windows_calls.h"
+#include "platform/windows_security.h"
 #include <aclapi.h>
 #include <io.h>
 #else
@@ -47,6 +48,11 @@ struct name_look {
     unsigned owner = 0;  // the uid (POSIX)
     unsigned mode = 0;   // the permission bits (POSIX)
 };
+
+// How a replace by name ended: the new file in place, a failure with
+// errno set, or a target that another program holds open so that it may
+// not be replaced (Windows alone has such).
+enum class replace_result { replaced, failed, held_elsewhere };
 
 #ifdef _WIN32
 
@@ -109,24 +115,6 @@ name_look look_at(const fs::path& path)
     return look;
 }
 
-// The security identifier of the user who runs the program.
-std::string own_sid()
-{
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-    DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::string buffer(size, '\0');
-    std::string sid;
-    if (::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-        const PSID user = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-        sid.assign(static_cast<const char*>(user), ::GetLengthSid(user));
-    }
-    ::CloseHandle(token);
-    return sid;
-}
-
 // Whether a link (a symbolic link or a junction) belongs to the user who
 // runs the program or to the system or its administrators, as root's do.
 bool link_owner_allowed(HANDLE link, std::string& owner_text)
@@ -137,7 +125,7 @@ bool link_owner_allowed(HANDLE link, std::string& owner_text)
                           &descriptor)
         != ERROR_SUCCESS)
         return false;
-    const std::string own = own_sid();
+    const std::string own = windows::own_sid();
     const bool allowed = (!own.empty() && ::EqualSid(owner, const_cast<char*>(own.data())))
         || ::IsWellKnownSid(owner, WinLocalSystemSid) || ::IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
     wchar_t name[256];
@@ -183,12 +171,18 @@ fs::path allowed_link_target(const fs::path& at, const name_look&)
     return fs::path(name);
 }
 
-// A new file, created exclusively and never through a link. Its handle
-// has no leave to remove it: a handle with that leave would keep every
-// other program that opens the file without FILE_SHARE_DELETE out.
-int create_new(const fs::path& path, bool)
+// A new file, created exclusively and never through a link, with its
+// access list from the start: one for its owner alone grants that user
+// alone, one that replaces a file of the user's own takes that file's
+// list, any other gets its folder's. Its handle has no leave to remove
+// it: a handle with that leave would keep every other program that opens
+// the file without FILE_SHARE_DELETE out.
+int create_new(const fs::path& path, bool owner_alone, const fs::path& replaced)
 {
-    return windows::open_shared(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+    windows::private_security alone;
+    windows::kept_security kept(replaced);
+    return windows::open_shared(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                owner_alone ? alone.attributes() : kept.attributes());
 }
 
 // A handle of the same file as `fd`, opened by its name with leave to
@@ -283,25 +277,43 @@ bool rename_by_handle(HANDLE handle, const fs::path& target)
     return false;
 }
 
+// Whether a handle of another program holds `target` open without leave
+// to remove it (the simulator reading its scenery): then no handle may
+// be opened on it with that leave.
+bool held_without_delete_sharing(const fs::path& target)
+{
+    HANDLE probe = ::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // The written file takes the place of `target`, renamed by a handle of its
 // own; the descriptor stays open on it (and keeps its lock).
-bool replace_by_handle(int fd, const fs::path& temporary, const fs::path& target)
+replace_result replace_by_handle(int fd, const fs::path& temporary, const fs::path& target)
 {
     HANDLE handle = renaming_handle(fd, temporary);
     if (!handle) {
         windows::failed();
-        return false;
+        return replace_result::failed;
     }
     const bool renamed = rename_by_handle(handle, target);
     const int err = errno;
     ::CloseHandle(handle);
     errno = err;
-    return renamed;
+    if (renamed)
+        return replace_result::replaced;
+    return held_without_delete_sharing(target) ? replace_result::held_elsewhere : replace_result::failed;
 }
 
+// The new file has the replaced one's access list since its creation
+// (create_new); mode bits mean nothing here.
 bool keep_mode(int, unsigned)
 {
-    return true;  // a file takes the access list of its folder
+    return true;
 }
 
 #else
@@ -390,8 +402,9 @@ fs::path allowed_link_target(const fs::path& at, const name_look& look)
 }
 
 // A new file, created exclusively and never through a link; the umask
-// applies as for any new file.
-int create_new(const fs::path& path, bool owner_alone)
+// applies as for any new file. The bits of a file it replaces are set
+// afterwards (keep_mode).
+int create_new(const fs::path& path, bool owner_alone, const fs::path&)
 {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, owner_alone ? 0600 : 0666);
 }
@@ -410,9 +423,9 @@ void sync_folder(const fs::path& folder)
     }
 }
 
-bool replace_by_handle(int, const fs::path& temporary, const fs::path& target)
+replace_result replace_by_handle(int, const fs::path& temporary, const fs::path& target)
 {
-    return ::rename(temporary.c_str(), target.c_str()) == 0;
+    return ::rename(temporary.c_str(), target.c_str()) == 0 ? replace_result::replaced : replace_result::failed;
 }
 
 bool keep_mode(int fd, unsigned mode)
@@ -473,6 +486,12 @@ int failure_for_errno(int err, const fs::path& path)
 failure failure_at(int err, const fs::path& path)
 {
     return failure(failure_for_errno(err, path), path_text(path) + ": " + std::generic_category().message(err));
+}
+
+file_held_open::file_held_open(const fs::path& path)
+    : failure(path_file_access,
+              "the simulator or another program has " + path_text(path) + " open: close it and save again")
+{
 }
 
 namespace {
@@ -637,8 +656,10 @@ namespace {
 // exclusively and never through a link, and holds its lock as long as the
 // descriptor is open, so that a sweep of leftovers leaves it alone; the
 // umask applies as for any new file. Returns the descriptor, or -1 with
-// errno set.
-int create_unique(const std::string& prefix, std::string& name, const std::string& suffix = {}, bool owner_alone = false)
+// errno set. On Windows the file takes the access list of `replaced`
+// (see create_new).
+int create_unique(const std::string& prefix, std::string& name, const std::string& suffix = {}, bool owner_alone = false,
+                  const fs::path& replaced = {})
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -646,7 +667,7 @@ int create_unique(const std::string& prefix, std::string& name, const std::strin
         for (std::size_t i = 0; i < unique_length; ++i)
             name += unique_letters[random() % (sizeof unique_letters - 1)];
         name += suffix;
-        const int fd = create_new(path_from_utf8(name), owner_alone);
+        const int fd = create_new(path_from_utf8(name), owner_alone, replaced);
         if (fd < 0 && errno != EEXIST)
             return fd;
         if (fd < 0)
@@ -750,7 +771,9 @@ held_file_lock write_and_hold(const fs::path& path, const std::function<void(fil
     // an existing file and never through a link.
     const fs::path folder = target.parent_path();
     std::string name;
-    descriptor file{create_unique(utf8_of_path(folder / path_from_utf8("." + utf8_of_path(target.filename()) + temporary_marker)), name)};
+    descriptor file{create_unique(
+        utf8_of_path(folder / path_from_utf8("." + utf8_of_path(target.filename()) + temporary_marker)), name, {}, false,
+        kept_mode ? target : fs::path())};
     if (file.fd < 0)
         throw failure_at(errno, target);
     const fs::path temporary = path_from_utf8(name);
@@ -769,9 +792,12 @@ held_file_lock write_and_hold(const fs::path& path, const std::function<void(fil
         remove_file_quietly(temporary);
         throw failure_at(err, target);
     }
-    if (!replace_by_handle(file.fd, temporary, target)) {
+    if (const replace_result replaced = replace_by_handle(file.fd, temporary, target);
+        replaced != replace_result::replaced) {
         const int err = errno;
         remove_file_quietly(temporary);
+        if (replaced == replace_result::held_elsewhere)
+            throw file_held_open(path);
         throw failure_at(err, target);
     }
     if (how == durability::kept)
@@ -842,8 +868,7 @@ void remove_file_quietly(const fs::path& path) noexcept
 std::string path_text(const fs::path& path)
 {
 #ifdef _WIN32
-    const std::u8string utf8 = path.u8string();
-    return utf8_to_cp1252(std::string(utf8.begin(), utf8.end()));
+    return utf8_to_cp1252(utf8_of_path(path));  // with "\\" throughout
 #else
     return utf8_to_cp1252(path.native());
 #endif

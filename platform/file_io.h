@@ -22,6 +22,15 @@ int failure_for_errno(int err, const std::filesystem::path& path);
 // ("/x/A.ZEB: No space left on device").
 failure failure_at(int err, const std::filesystem::path& path);
 
+// A file that could not be replaced because another program (the
+// simulator reading its scenery) holds it open without leave to replace
+// it, which only Windows has: failure 75, whose detail tells the user
+// what to do. The old file stays whole.
+class file_held_open : public failure {
+public:
+    explicit file_held_open(const std::filesystem::path& path);
+};
+
 // The most any reader of the program takes in: far more than any project,
 // settings file, recorded flight, source or BGL file.
 inline constexpr std::size_t read_limit = 256u << 20;
@@ -67,7 +76,10 @@ enum class durability { kept, scratch };
 // another user, and every new file, gets those of any new file (0666 less
 // the umask). A file marked read-only, or a
 // target that is no regular file (a folder, a device, a FIFO), is refused
-// with failure 75. Leftovers of killed writes to the same target are
+// with failure 75; so is a target that another program holds open
+// without leave to replace it (file_held_open). On Windows the access
+// list stands for the permission bits: kept from a file of the user's
+// own, the folder's for any other. Leftovers of killed writes to the same target are
 // removed. Throws zeb::failure.
 void write_whole_file(const std::filesystem::path& path, std::string_view bytes, durability how = durability::kept);
 
@@ -116,7 +128,8 @@ struct private_file {
 
 // Creates a new empty file named PREFIX, six characters and SUFFIX in a
 // folder (reached under the link rule), exclusively and never through a
-// link, readable by its owner alone, and returns its path with its lock
+// link, readable by its owner alone (mode 0600; on Windows an access list
+// that grants the user who runs the program alone), and returns its path with its lock
 // held: a sweep of leftovers leaves it alone while the lock lives. Throws
 // zeb::failure.
 private_file create_private_file(const std::filesystem::path& folder, const std::string& prefix,
@@ -139,7 +152,8 @@ void remove_file(const std::filesystem::path& path);
 // Removes a file and ignores every failure.
 void remove_file_quietly(const std::filesystem::path& path) noexcept;
 
-// A path as the 8-bit text that messages carry.
+// A path as the 8-bit text that messages carry, in the system's own form
+// (on Windows with "\" between its names, however it was made).
 std::string path_text(const std::filesystem::path& path);
 
 }  // namespace zeb

@@ -93,10 +93,11 @@ int failed()
     return -1;
 }
 
-int open_shared(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags)
+int open_shared(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags,
+                SECURITY_ATTRIBUTES* security)
 {
     HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, disposition, flags, nullptr);
+                                  security, disposition, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return failed();
     const bool reads = (access & GENERIC_READ) != 0;

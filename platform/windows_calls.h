@@ -25,9 +25,10 @@ int errno_of(DWORD error);
 int failed();
 
 // Opens a file with CreateFileW, shared for reading, writing and removal,
-// never inheritable; a descriptor of the C library that owns the handle,
-// or -1 with errno set.
-int open_shared(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags = FILE_ATTRIBUTE_NORMAL);
+// never inheritable; a new file gets `security` when given. A descriptor
+// of the C library that owns the handle, or -1 with errno set.
+int open_shared(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags = FILE_ATTRIBUTE_NORMAL,
+                SECURITY_ATTRIBUTES* security = nullptr);
 
 // The handle under a descriptor.
 HANDLE handle_of(int fd);

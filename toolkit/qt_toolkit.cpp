@@ -8,6 +8,16 @@
 #include <QPushButton>
 #include <QProcess>
 
+#ifdef _WIN32
+#include <QDir>
+
+#include <windows.h>
+#include <shellapi.h>
+#else
+#include <QDesktopServices>
+#include <QUrl>
+#endif
+
 namespace zeb {
 namespace {
 
@@ -156,6 +166,22 @@ bool qt_toolkit::start_program(const QString& program, const QStringList& argume
     }
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     return true;
+}
+
+document_opening qt_toolkit::open_document(const QString& path)
+{
+#ifdef _WIN32
+    // The path goes to the shell as one wide argument: no command line is
+    // built or parsed, so blanks and any other characters reach it as they are.
+    const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
+    const auto result = reinterpret_cast<INT_PTR>(  // NOLINT(performance-no-int-to-ptr)
+        ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32)
+        return document_opening::opened;
+    return result == SE_ERR_NOASSOC ? document_opening::no_program : document_opening::failed;
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? document_opening::opened : document_opening::failed;
+#endif
 }
 
 }  // namespace zeb

@@ -15,6 +15,7 @@ public:
     std::optional<QString> choose_folder(QWidget* owner, const QString& title, const QString& start) override;
     int show_modal(QDialog& dialog) override;
     bool start_program(const QString& program, const QStringList& arguments) override;
+    document_opening open_document(const QString& path) override;
 
 private:
     int busy_depth_ = 0;

@@ -52,6 +52,9 @@ struct chosen_file {
     QString title;  // the name without its folder
 };
 
+// How opening a document with its associated program ended.
+enum class document_opening { opened, no_program, failed };
+
 class toolkit {
 public:
     virtual ~toolkit() = default;
@@ -67,6 +70,14 @@ public:
     // Starts a program on its own, without a shell; false when it cannot
     // start or ends at once with a failure.
     virtual bool start_program(const QString& program, const QStringList& arguments) = 0;
+    // Opens a document with the program that the system associates with
+    // its kind, as Windows's shell does (ShellExecuteW with the "open"
+    // verb, the path as one wide argument, never a command line).
+    virtual document_opening open_document(const QString& path) = 0;
+    // A path as the windows show it, in the system's own form: "C:\Scenery"
+    // on Windows, where Qt hands paths over with "/"; Linux's as they are.
+    // Every path a window shows goes through this.
+    virtual QString shown_path(const QString& path) const;
 
     // A plain box with an OK button.
     void tell(QWidget* owner, const QString& text, const QString& caption = program_title,

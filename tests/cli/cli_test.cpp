@@ -100,7 +100,8 @@ TEST(Cli, Dat)
     const std::string path = test::fixture("formats/fixtures/dat/no_gear3.DAT").string();
     const cli_result bad = run({"dat", path}, folder.path());
     EXPECT_EQ(bad.status, 1);
-    const std::string message = "the file " + path + " has an invalid file format\n";
+    // The message names the file in the system's own form.
+    const std::string message = "the file " + utf8_of_path(path_from_utf8(path)) + " has an invalid file format\n";
     EXPECT_EQ(bad.err, message + message);
 
     // A longitude beyond the degree range: what the transfer slot holds, cut to 15 characters.

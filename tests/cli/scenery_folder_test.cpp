@@ -143,8 +143,17 @@ TEST(SceneryFolder, NamesOutsideAsciiAreScannedAndChecked)
     write_project_file(table, project);
     const test::program_run checked =
         test::run_program(cli, {"check", utf8_of_path(project), "--scenery=" + utf8_of_path(scenery)});
-    EXPECT_NE(checked.out.find("duplicate-in-folder ICAO ID ZZEN is also in "), std::string::npos)
+    EXPECT_NE(checked.out.find("duplicate-in-folder ICAO ID ZZEN is also in Ålesund.bgl (container 1, ZZEN \"Eeny\")"),
+              std::string::npos)
         << checked.out << checked.err;
+
+    // Two files of the folder hold the same airport: the scan names both.
+    folder.write("Scènery Zürich/Zürich.bgl", bgl_of({{"ZZEN", "Zurich Eeny", "N46:00:00", "W072:00:30"}}));
+    const test::program_run both = test::run_program(cli, {"scan", utf8_of_path(scenery)});
+    EXPECT_NE(both.out.find("ICAO ID ZZEN is in Zürich.bgl (container 1, ZZEN \"Zurich Eeny\") and Ålesund.bgl "
+                            "(container 1, ZZEN \"Eeny\")"),
+              std::string::npos)
+        << both.out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "base/failure.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
+#include "platform/name_case.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,17 @@ TEST(FileIo, RemoveFile)
     remove_file(path);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_NO_THROW(remove_file(path));
+}
+
+// The answer that the save's case rule asks for is the file system's own:
+// a name in another case is another file, or the same one.
+TEST(NameCase, TheAnswerIsWhatTheFileSystemDoes)
+{
+    test::temp_folder folder;
+    folder.write("myapt.zeb", "lower");
+    folder.write("MYAPT.ZEB", "upper");
+    const bool two_files = test::file_bytes(folder / "myapt.zeb") == "lower";
+    EXPECT_EQ(names_differ_by_case(folder.path()), two_files);
 }
 
 TEST(Failure, ReportErrorText)

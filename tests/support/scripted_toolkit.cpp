@@ -91,7 +91,7 @@ std::optional<chosen_file> scripted_toolkit::save_file(QWidget*, const file_dial
     return choice;
 }
 
-void scripted_toolkit::expect_folder(std::optional<QString> choice)
+void scripted_toolkit::expect_folder(const std::optional<QString>& choice)
 {
     folder_steps_.emplace_back(choice.has_value(), choice.value_or(QString()));
 }
@@ -118,6 +118,18 @@ bool scripted_toolkit::start_program(const QString& program, const QStringList& 
     if (!process.waitForStarted() || !process.waitForFinished(-1))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+document_opening scripted_toolkit::open_document(const QString& path)
+{
+    opened_documents.push_back(path);
+    return document_answer;
+}
+
+QString scripted_toolkit::shown_path(const QString& path) const
+{
+    QString shown = path;
+    return shown.replace('/', shown_separator);
 }
 
 int scripted_toolkit::show_modal(QDialog& dialog)

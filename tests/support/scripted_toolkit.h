@@ -24,7 +24,7 @@ public:
     // The next modal window: what the test does inside it.
     void expect_modal(std::function<void(QDialog&)> inside);
     // The next folder dialog: the folder chosen, or cancel.
-    void expect_folder(std::optional<QString> choice);
+    void expect_folder(const std::optional<QString>& choice);
     std::optional<QString> choose_folder(QWidget* owner, const QString& title, const QString& start) override;
 
     box_answer message_box(QWidget* owner, const message_request& request) override;
@@ -36,12 +36,20 @@ public:
     // Runs the program for real to its end and records it; true when it
     // ended with status 0.
     bool start_program(const QString& program, const QStringList& arguments) override;
+    // Records the document and answers with `document_answer`.
+    document_opening open_document(const QString& path) override;
+    // Every "/" becomes `shown_separator`: a test of a system whose form
+    // differs from Linux's sets it and sees which paths went through here.
+    QString shown_path(const QString& path) const override;
 
     std::vector<message_request> boxes;           // every box shown, in order
     std::vector<file_dialog_setup> open_dialogs;  // every open dialog shown
     std::vector<file_dialog_setup> save_dialogs;  // every save dialog shown
     std::vector<QString> modal_windows;           // object names of the modal windows shown
     std::vector<QStringList> started;             // every program started, then its arguments
+    std::vector<QString> opened_documents;        // every document given to open_document
+    document_opening document_answer = document_opening::opened;
+    QChar shown_separator = '/';
     int beeps = 0;
     int busy_depth = 0;
 

@@ -1,4 +1,5 @@
 #include "toolkit/guarded_application.h"
+#include "app/save_target.h"
 #include "assembler/bgl_writer.h"
 #include "base/numbers.h"
 #include "assembler/source_parser.h"
@@ -208,6 +209,32 @@ TEST(FileCommands, AsksBeforeReplacingACaseVariant)
         EXPECT_EQ(f.tk.boxes.front().icon, message_icon::question);
         EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB") == "old", answer == box_answer::no);
         EXPECT_FALSE(fs::exists(f.folder / "MyApt.zeb"));
+    }
+}
+
+// Where the folder tells case apart, the file already there of the same
+// name in another case is the one written (and asked about when the
+// dialog chose another spelling); where it does not, as on Windows, every
+// spelling is the title's own file, which the dialog already asked about.
+TEST(FileCommands, TheCaseVariantOfASaveFollowsTheFoldersCaseRule)
+{
+    test::temp_folder folder;
+    folder.write("myapt.zeb", "old");
+    const QString in = QString::fromStdString(folder.path().string()) + "/";
+    struct target_case {
+        const char* chosen;
+        bool differ_by_case;
+        const char* written;
+        bool ask;
+    };
+    for (const target_case c : {target_case{"myapt.zeb", true, "myapt.zeb", false},
+                                {"MyApt.zeb", true, "myapt.zeb", true},
+                                {"OTHER.zeb", true, "OTHER.ZEB", false},
+                                {"myapt.zeb", false, "MYAPT.ZEB", false},
+                                {"MyApt.zeb", false, "MYAPT.ZEB", false}}) {
+        const save_target target = save_target_for(in + c.chosen, QString(c.chosen).toUpper(), c.differ_by_case);
+        EXPECT_EQ(target.path, in + c.written) << c.chosen << " " << c.differ_by_case;
+        EXPECT_EQ(target.ask, c.ask) << c.chosen << " " << c.differ_by_case;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/help_launcher.h"
 #include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,43 @@ TEST(HelpLauncher, BrowserThatCannotStart)
     EXPECT_EQ(f.tk.boxes.back().caption, "Loading help Failed");
     EXPECT_EQ(f.tk.boxes.back().icon, message_icon::exclamation);
     EXPECT_FALSE(fs::exists(f.folder / "temphtm.HTM"));
+}
+
+// Windows's way: the shell is asked to open the index, given as one path
+// in the system's own form (here forced to backslashes), and the shell's
+// answer picks the message; no program is started and no desktop entry read.
+TEST(HelpLauncher, TheSystemShellOpensTheIndexGivenAsOnePath)
+{
+    struct shell_case {
+        document_opening answer;
+        const char* box;  // empty: none
+        const char* caption;
+    };
+    for (const shell_case c : {shell_case{document_opening::opened, "", ""},
+                               {document_opening::no_program, "Could not find associated Browser",
+                                "Browser Not Found, help is available in HTML format only"},
+                               {document_opening::failed, "Web Page not Opened", "Loading help Failed"}}) {
+        window_fixture f;
+        f.start();
+        desktop_fixture desktop(stand_in_browser(f.folder, true));
+        f.tk.shown_separator = '\\';
+        f.tk.document_answer = c.answer;
+        if (*c.box)
+            f.tk.expect_box(c.box);
+        open_help(*f.window, help_opening::system_shell);
+        const QString help = QString::fromStdString((f.folder / "help").string()).replace('/', '\\');
+        EXPECT_EQ(f.tk.opened_documents, std::vector<QString>{help + "\\zebindex.htm"});
+        EXPECT_TRUE(f.tk.started.empty());
+        if (*c.box) {
+            ASSERT_EQ(f.tk.boxes.size(), 1U);
+            EXPECT_EQ(f.tk.boxes.back().caption, c.caption);
+            EXPECT_EQ(f.tk.boxes.back().details,
+                      "The help pages are in " + help + "; open " + help + "\\zebindex.htm in a web browser.");
+        } else {
+            EXPECT_TRUE(f.tk.boxes.empty());
+        }
+        EXPECT_FALSE(fs::exists(f.folder / "temphtm.HTM"));
+    }
 }
 
 }  // namespace
