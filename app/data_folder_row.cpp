@@ -1,6 +1,7 @@
 #include "app/data_folder_row.h"
 
 #include "base/failure.h"
+#include "platform/utf8_paths.h"
 #include "toolkit/path_label.h"
 #include "toolkit/toolkit.h"
 
@@ -42,7 +43,7 @@ data_folder_row add_data_folder_row(QDialog& window, QVBoxLayout& layout, const 
 std::unique_ptr<airport_data> read_airport_data(const QString& folder, QString& problem)
 {
     try {
-        return std::make_unique<airport_data>(std::filesystem::path(folder.toStdString()));
+        return std::make_unique<airport_data>(path_from_utf8(folder.toStdString()));
     } catch (const failure& f) {
         problem = from_cp1252(f.said());
     } catch (const std::bad_alloc&) {

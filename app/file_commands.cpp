@@ -23,6 +23,7 @@
 #include "edit/save_name.h"
 #include "formats/project_file.h"
 #include "scenery/save_pipeline.h"
+#include "platform/utf8_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,7 @@ QString ascii_upper(const QString& text)
 
 fs::path to_path(const QString& path)
 {
-    return fs::path(path.toStdString());
+    return path_from_utf8(path.toStdString());
 }
 
 // What the failure of a command leaves: busy cleared, the error shown.

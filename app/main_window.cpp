@@ -11,6 +11,7 @@
 #include "formats/settings_file.h"
 #include "toolkit/widget_helpers.h"
 #include "base/numbers.h"
+#include "platform/utf8_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +107,7 @@ void main_window::offer_recovery()
             waiver_reading waivers;
             if (!found.note.path.empty())
                 try {
-                    waivers = read_waiver_file(std::filesystem::path(found.note.path), found.table);
+                    waivers = read_waiver_file(path_from_utf8(found.note.path), found.table);
                 } catch (const failure& f) {
                     waivers.unreadable.push_back(f.said());
                 }

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/missing_window.h"
 #include "edit/project_commands.h"
+#include "platform/utf8_paths.h"
 #include "toolkit/toolkit.h"
 
 #include <QDialogButtonBox>
@@ -146,7 +147,7 @@ void scenery_window::rescan()
                                                : "Folders: " + shown_folders().join("; "));
     std::vector<std::filesystem::path> paths;
     for (const QString& folder : folders_)
-        paths.emplace_back(folder.toStdString());
+        paths.push_back(path_from_utf8(folder.toStdString()));
     scan_ = scan_scenery_folders(paths);
     fill_list();
     fill_conflicts();

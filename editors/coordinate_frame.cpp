@@ -1,13 +1,14 @@
 #include "editors/coordinate_frame.h"
 
-#include "toolkit/toolkit.h"
-#include "toolkit/busy_pointer.h"
-#include "toolkit/widget_helpers.h"
-#include "platform/file_io.h"
 #include "edit/session.h"
-#include "geo/field_checks.h"
 #include "formats/dat_reader.h"
+#include "geo/field_checks.h"
 #include "geo/typed_position.h"
+#include "platform/file_io.h"
+#include "platform/utf8_paths.h"
+#include "toolkit/busy_pointer.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widget_helpers.h"
 
 #include <algorithm>
 
@@ -225,7 +226,7 @@ void coordinate_frame::read_dat_file()
     const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
     if (!chosen)
         return;
-    const std::filesystem::path path(chosen->path.toStdString());
+    const std::filesystem::path path = path_from_utf8(chosen->path.toStdString());
     dat_reading reading;
     {
         busy_pointer pointer(tk_);
