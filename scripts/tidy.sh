@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over every product source,
-# with the compile commands of a build folder (default build-clang/, made
-# with clang++ when missing); any warning fails.
+# with the compile commands of a build folder (default build-clang/,
+# configured with clang++ when missing); any warning fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build-clang}
-[ -f "$dir/compile_commands.json" ] || BUILD_DIR=$dir scripts/build.sh -DCMAKE_CXX_COMPILER=clang++ -DZEB_BENCH=OFF -DZEB_TESTS=OFF
+# clang-tidy needs the compile commands alone, not a build: a folder
+# configured with clang++ is enough.
+[ -f "$dir/compile_commands.json" ] ||
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZEB_BENCH=OFF -DZEB_TESTS=OFF >/dev/null
 folders=(base geo platform model formats opendata checks exports edit scenery assembler cli toolkit editors app)
 mapfile -t files < <(git ls-files "${folders[@]/%//*.cpp}")
 log=$(mktemp)

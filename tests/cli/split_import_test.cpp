@@ -31,7 +31,7 @@ fs::path data_of_200(const test::temp_folder& folder)
                           "\"he_elevation_ft\",\"he_heading_degT\"\n";
     for (int i = 0; i < 200; ++i) {
         const char region = i < 100 ? 'A' : i < 160 ? 'B' : 'C';
-        char ident[8];
+        char ident[16];
         std::snprintf(ident, sizeof ident, "X%c%03d", region, i);
         const double lat = 40 + i * 0.01;
         char line[200];
