@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -22,3 +23,15 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(config, ec);
     return status;
 }
+#else
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        _putenv_s("QT_QPA_PLATFORM", "offscreen");
+    // Settings the windows remember per user are in the registry here;
+    // scripts/test-windows.sh starts each run in a Wine prefix without them.
+    zeb::guarded_application app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+#endif
