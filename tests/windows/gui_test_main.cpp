@@ -1,6 +1,9 @@
 // Window tests run as real widgets on the offscreen platform.
 #include "toolkit/guarded_application.h"
 
+#include <QApplication>
+#include <QFont>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,6 +34,10 @@ int main(int argc, char** argv)
     // Settings the windows remember per user are in the registry here;
     // scripts/test-windows.sh starts each run in a Wine prefix without them.
     zeb::guarded_application app(argc, argv);
+    // The offscreen platform has no system font here: the tests measure
+    // with the one Linux's offscreen platform gives, from the folder that
+    // QT_QPA_FONTDIR names (scripts/test-windows.sh names DejaVu's).
+    QApplication::setFont(QFont("DejaVu Sans", 9));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
