@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
-dir=${BUILD_DIR:-build-windows}
+dir=$(realpath -m "${BUILD_DIR:-build-windows}")
 linux=${LINUX_BUILD:-build}
 shot=${SHOT:-$dir/zebrune-under-wine.png}
 zip=$(ls "$dir"/zebrune-*-win64.zip 2>/dev/null | head -1)
@@ -27,7 +27,7 @@ done
 
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-export WINEPREFIX=$PWD/$dir/wine-prefix
+export WINEPREFIX=$dir/wine-prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -35,7 +35,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wineserver" -w
 fi
 
-work=$(mktemp -d "$PWD/$dir/zip-check.XXXXXX")
+work=$(mktemp -d "$dir/zip-check.XXXXXX")
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/unpacked"
 unzip -q "$zip" -d "$work/unpacked"
@@ -48,6 +48,7 @@ system=$WINEPREFIX/drive_c/windows/system32
 missing=()
 while read -r file; do
   while read -r dll; do
+    case ${dll,,} in api-ms-win-* | ext-ms-win-*) continue ;; esac  # API sets, which Windows resolves itself
     [ -n "$(find "$program" -maxdepth 1 -iname "$dll")" ] && continue
     [ -n "$(find "$system" -maxdepth 1 -iname "$dll")" ] && continue
     missing+=("${file#"$program"/} imports $dll")
@@ -72,6 +73,7 @@ prepare() {
 }
 windows_side=$program
 prepare "$windows_side" "Z:${windows_side//\//\\}\\scenery"
+before=$(stat -c %i "$windows_side/projects/EXAMPLE.ZEB")
 linux_side=$work/linux-run
 mkdir -p "$linux_side"
 cp "$linux/bin/zebrune" "$linux/bin/scasm" "$linux_side/"
@@ -88,7 +90,7 @@ run_until_file=$1 folder=$2 shot=$3
 shift 3
 "$run_until_file" "$folder/scenery" EXAMPLE.bgl 300 "$@" "$folder/projects/EXAMPLE.ZEB" &
 runner=$!
-window=$(xdotool search --sync --onlyvisible --name 'EXAMPLE' | head -1)
+window=$(timeout 300 xdotool search --sync --onlyvisible --name 'EXAMPLE' | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 [ -z "$shot" ] || import -window root "$shot"
 xdotool key --window "$window" --clearmodifiers ctrl+s
@@ -105,6 +107,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$work/save.sh" "$linux/bin/run_until_fil
 "$wineserver" -w 2>/dev/null || true
 
 status=0
+# The save wrote the project whole: a new file took the old one's place.
+if [ "$(stat -c %i "$windows_side/projects/EXAMPLE.ZEB")" = "$before" ]; then
+  echo "zebrune.exe did not write the project" >&2
+  status=1
+fi
 for file in projects/EXAMPLE.ZEB scenery/EXAMPLE.bgl; do
   if cmp -s "$windows_side/$file" "$linux_side/$file"; then
     echo "$file: the Linux window's file byte for byte ($(stat -c %s "$linux_side/$file") bytes)"
@@ -113,6 +120,8 @@ for file in projects/EXAMPLE.ZEB scenery/EXAMPLE.bgl; do
     status=1
   fi
 done
+cmp -s "$windows_side/scenery/EXAMPLE.bgl" "$golden/example.bgl" \
+  && echo "scenery/EXAMPLE.bgl: the golden BGL byte for byte" || { echo "EXAMPLE.bgl differs from the golden BGL" >&2; status=1; }
 echo "The screen while zebrune.exe showed the project: $shot"
 [ $status = 0 ] && echo "The Windows zip works." || echo "The Windows zip check FAILED." >&2
 exit $status

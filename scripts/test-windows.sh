@@ -97,11 +97,6 @@ window_not_yet=(
   "FileCommands.SaveReplacesAFileThatDiffersOnlyInCase|the case-variant rule assumes a file system that tells case apart"
   "FileCommands.AsksBeforeReplacingACaseVariant|the case-variant rule assumes a file system that tells case apart"
   "MainWindow.UnreadableSettingsFileIsReported|a folder named zeb.ini opens as Permission denied, not as no regular file"
-  "SetupDialog.OpensWithTheSettings|the offscreen platform of Windows measures text larger, so windows outgrow their place"
-  "SetupDialog.LongPathsStayReadableAndTheDialogKeepsItsSize|the offscreen platform of Windows measures text larger, so windows outgrow their place"
-  "EditorKeys.RunwayEditorOpensOverTheAirportEditor|the offscreen platform of Windows measures text larger, so windows outgrow their place"
-  "EditorKeys.ListColumnsFitTheirTexts|the offscreen platform of Windows measures text larger, so windows outgrow their place"
-  "CoordinateFrame.ShowsTheTransferSlot|the offscreen platform of Windows measures text larger, so windows outgrow their place"
 )
 
 # The suites this build has: the window tests only with the windows.
@@ -178,9 +173,9 @@ if [ $windows_built = yes ]; then
   # The windows' remembered settings (the registry on Windows) start empty,
   # as each Linux run starts with a configuration folder of its own.
   "$wine" reg delete 'HKCU\Software\zebrune' /f >/dev/null 2>&1 || true
-  # The font folder gives the offscreen platform the font that the tests
-  # measure with (gui_test_main.cpp).
-  if QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR="Z:${fonts//\//\\}" \
+  # The font folder gives the tests the font that Linux's offscreen
+  # platform measures with (gui_test_main.cpp).
+  if QT_QPA_PLATFORM=offscreen ZEB_TEST_FONTS="Z:${fonts//\//\\}" \
     run_tests zeb_window_tests.exe "${window_not_applicable[@]}" "${window_not_yet[@]}"; then
     echo "windows: tested"
   else

@@ -1,9 +1,6 @@
 // Window tests run as real widgets on the offscreen platform.
 #include "toolkit/guarded_application.h"
 
-#include <QApplication>
-#include <QFont>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +24,12 @@ int main(int argc, char** argv)
     return status;
 }
 #else
+#include "platform/utf8_paths.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -36,7 +39,11 @@ int main(int argc, char** argv)
     zeb::guarded_application app(argc, argv);
     // The offscreen platform has no system font here: the tests measure
     // with the one Linux's offscreen platform gives, from the folder that
-    // QT_QPA_FONTDIR names (scripts/test-windows.sh names DejaVu's).
+    // ZEB_TEST_FONTS names (scripts/test-windows.sh names DejaVu's).
+    if (const char* fonts = std::getenv("ZEB_TEST_FONTS")) {
+        for (const auto& entry : std::filesystem::directory_iterator(zeb::path_from_utf8(fonts)))
+            QFontDatabase::addApplicationFont(QString::fromStdWString(entry.path().wstring()));
+    }
     QApplication::setFont(QFont("DejaVu Sans", 9));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
