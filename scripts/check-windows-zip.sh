@@ -60,6 +60,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 echo "Every DLL the programs and plugins import is in the zip or one of Windows' own."
 
+# zebrune.exe is a window program with an icon of its own (an icon group
+# among its resources).
+header=$(x86_64-w64-mingw32-objdump -p "$program/zebrune.exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$header" || { echo "zebrune.exe is no window program" >&2; exit 1; }
+grep -q 'Entry: ID: 0x00000e' <<<"$header" || { echo "zebrune.exe carries no icon" >&2; exit 1; }
+echo "zebrune.exe is a window program with its icon."
+
 # The same project, saved by each build's window, in a program folder
 # whose zeb.ini names a scenery folder of its own.
 #   save_in_window FOLDER NATIVE_SCENERY COMMAND...: runs under the display
