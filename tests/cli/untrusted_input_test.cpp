@@ -234,6 +234,7 @@ TEST(UntrustedInput, AnAssemblerRunByHandNeverMakesABuildSayBuilt)
     for (int round = 0; round < 20; ++round) {
         // Runs by hand write scaerror.log in the work folder, lock or no lock.
         std::vector<int> by_hand;
+        by_hand.reserve(3);
         for (int i = 0; i < 3; ++i)
             by_hand.push_back(test::start_program(p.scasm, {source.string(), (p.folder / "hand.bgl").string(), "-l"}));
         const test::program_run bad = p.run_cli({"build", failing.string(), "--scenery", scenery.string()});
