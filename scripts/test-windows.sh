@@ -78,8 +78,15 @@ window_not_applicable=(
   "SetupDialog.ProgramCautionAndAMissingStoredFolder|the home folder set through HOME; Windows takes the user's profile"
   "ImportWindow.AnUpdateWithoutDataFetchesTheFilesShowsTheirDateAndOffersTheComparison|a fetch needs libcurl, which Wine has none of"
   "ImportWindow.CancelInTheUpdateLeavesTheDataAsItWas|a fetch needs libcurl, which Wine has none of"
-  "ProgramIdentity.WindowsCarryTheProgramsIconAndDesktopEntry|the SVG icon engine, which this Qt for Windows lacks while qt6-svg's source cannot be fetched"
 )
+# Without Qt SVG (its source could not be fetched for the build), the
+# window icon drawn from the SVG cannot be had.
+if [ ! -f "$bin/iconengines/qsvgicon.dll" ]; then
+  window_not_applicable+=(
+    "ProgramIdentity.WindowsCarryTheProgramsIconAndDesktopEntry|the SVG icon engine, which this build's Qt lacks"
+    "ProgramIdentity.TheWindowIconIsTheProgramsOwnWhateverTheIconThemeHolds|the SVG icon engine, which this build's Qt lacks"
+  )
+fi
 
 # Window tests that fail on Windows for faults not fixed yet, left out and
 # printed apart, so that each is seen until it runs (a pattern, then why).
