@@ -3,7 +3,9 @@
 # Wine on the build machine, so tests and generated steps can run them.
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZEB_DEPS=FOLDER ...
 # ZEB_DEPS is the prefix holding the libraries built for Windows
-# (GeographicLib, Nettle, GoogleTest), as scripts/build-windows.sh lays it.
+# (GeographicLib, Nettle, GoogleTest), as scripts/build-windows.sh lays it;
+# ZEB_QT, when the windows are built, the prefix of Qt for Windows (whose
+# tools are the build machine's: QT_HOST_PATH).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -13,7 +15,8 @@ set(CMAKE_CXX_COMPILER ${ZEB_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZEB_MINGW}-windres)
 
 set(ZEB_DEPS "" CACHE PATH "Prefix of the libraries built for Windows")
-set(CMAKE_FIND_ROOT_PATH /usr/${ZEB_MINGW} ${ZEB_DEPS})
+set(ZEB_QT "" CACHE PATH "Prefix of Qt built for Windows")
+set(CMAKE_FIND_ROOT_PATH /usr/${ZEB_MINGW} ${ZEB_DEPS} ${ZEB_QT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

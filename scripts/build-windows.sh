@@ -8,8 +8,30 @@
 # (ZEB_WINDOWS_CACHE, default ~/.cache/zebrune-windows) named by their
 # versions and the compiler's, and reused when present. Extra arguments
 # go to cmake. ZEB_WERROR=1 makes warnings errors.
+#
+# The windows (zebrune.exe and the window tests) need Qt for Windows:
+#   scripts/build-windows.sh --with-qt   (or ZEB_WINDOWS_QT=1)
+# builds Qt 6 (Core, Gui, Widgets, Test, Svg and the windows and offscreen
+# platforms) from Debian's qt6-base and qt6-svg source packages, at the
+# versions installed for Linux, into the cache beside the other libraries
+# (a few minutes' work, done once). Whenever that Qt is in the cache the
+# windows are built, asked or not; without it the build is that of the
+# programs without windows, as before. The script says which it did.
+#   scripts/build-windows.sh --zip
+# builds as above and then makes the zip a Windows user unpacks
+# (build-windows/zebrune-VERSION-win64.zip) with cpack.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+with_qt=${ZEB_WINDOWS_QT:-0}
+zip=0
+cmake_arguments=()
+for argument in "$@"; do
+  case $argument in
+    --with-qt) with_qt=1 ;;
+    --zip) zip=1 with_qt=1 ;;
+    *) cmake_arguments+=("$argument") ;;
+  esac
+done
 source=$PWD
 dir=${BUILD_DIR:-build-windows}
 jobs=${ZEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
@@ -190,8 +212,139 @@ if [ ! -f "$deps/.complete" ]; then
   touch "$deps/.complete"
 fi
 
+# Qt for Windows, shared libraries, from Debian's source packages with the
+# Linux Qt's own tools (moc, rcc, uic) as the host tools. Only what the
+# programs use is built: no SQL, network, D-Bus, OpenGL, printing,
+# examples or tests. The tarball has no wintab.h, so no tablet events.
+qt_version=$(source_version qt6-base-dev)
+qt_svg_version=$(source_version qt6-svg-dev)
+qt=$cache/qt-$qt_version-svg-$qt_svg_version-mingw-$compiler_version
+qt=${qt//[:~]/_}
+qt_host_cmake=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6/Qt6Config.cmake$')")")
+qt_options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_HOST_PATH=/usr
+  -DQT_HOST_PATH_CMAKE_DIR="$qt_host_cmake" -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_pkg_config=OFF)
+
+# Configures, builds and installs one Qt module's source tree into $qt;
+# the seconds of each step go to $qt/build-times.
+build_qt_module() {
+  local name=$1 folder=$2 start configured built
+  start=$(date +%s)
+  cmake -S "$folder" -B "$folder/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZEB_DEPS="$qt" \
+    -DCMAKE_INSTALL_PREFIX="$qt" -DCMAKE_PREFIX_PATH="$qt" "${qt_options[@]}" >"$folder/configure.log" 2>&1 \
+    || { tail -40 "$folder/configure.log" >&2; return 1; }
+  configured=$(date +%s)
+  cmake --build "$folder/build" -j "$jobs" >"$folder/build.log" 2>&1 || { tail -40 "$folder/build.log" >&2; return 1; }
+  cmake --install "$folder/build" >/dev/null
+  built=$(date +%s)
+  echo "$name: configured in $((configured - start)) s, built and installed in $((built - configured)) s at -j$jobs" \
+    | tee -a "$qt/build-times"
+}
+
+# Qt SVG (the SVG icon engine and image format, and the map's SVG export)
+# is built on top of a finished Qt, and tried again on a later run when its
+# source could not be had; the windows build without it meanwhile.
+if [ "$with_qt" = 1 ] && [ ! -f "$qt/.complete" ]; then
+  echo "Building Qt $qt_version for Windows"
+  rm -rf "$qt"
+  mkdir -p "$qt" "$cache"
+  qt_work=$(mktemp -d "$cache/work.XXXXXX")
+  trap 'rm -rf "$qt_work"' EXIT
+  conf=$(private_apt)
+  (cd "$qt_work" && build_qt_module qtbase "$(unpack_source "$conf" qt6-base "$qt_version")")
+  touch "$qt/.complete"
+  rm -rf "$qt_work"
+fi
+if [ -f "$qt/.complete" ] && [ ! -f "$qt/.svg-complete" ]; then
+  qt_work=$(mktemp -d "$cache/work.XXXXXX")
+  trap 'rm -rf "$qt_work"' EXIT
+  conf=$(private_apt)
+  svg_source=$(cd "$qt_work" && unpack_source "$conf" qt6-svg "$qt_svg_version" 2>/dev/null) || svg_source=
+  if [ -n "$svg_source" ]; then
+    echo "Building Qt SVG $qt_svg_version for Windows"
+    (cd "$qt_work" && build_qt_module qtsvg "$svg_source")
+    touch "$qt/.svg-complete"
+  else
+    echo "Qt SVG: the source of qt6-svg $qt_svg_version could not be fetched; the windows build without it" \
+      "(the map exports PNG only), and the next run tries again"
+  fi
+  rm -rf "$qt_work"
+fi
+gui=(-DZEB_GUI=OFF)
+if [ -f "$qt/.complete" ]; then
+  echo "windows: built, with the Qt for Windows in $qt"
+  gui=(-DZEB_GUI=ON -DZEB_QT="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$qt_host_cmake")
+else
+  echo "windows: not built, no cached Qt in $qt (scripts/build-windows.sh --with-qt builds it)"
+fi
+
+# The licences of what the Windows programs hold besides their own code,
+# for the zip: Debian's copyright files of the packages they were built
+# from (with the licence texts they point to), and where Qt's source is.
+write_licences() {
+  local folder=$1 doc=/usr/share/doc licences=/usr/share/common-licenses
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$doc/libgeographiclib-dev/copyright" "$folder/GeographicLib.txt"
+  cp "$doc/nettle-dev/copyright" "$folder/Nettle.txt"
+  cp "$doc/libsqlite3-dev/copyright" "$folder/SQLite.txt"
+  cp "$doc/mingw-w64-common/copyright" "$folder/MinGW-w64-runtime.txt"
+  cp "$doc/gcc-mingw-w64-base/copyright" "$folder/GCC-runtime-libraries.txt"
+  cp "$licences/LGPL-3" "$folder/LGPL-3.txt"
+  cp "$licences/GPL-3" "$folder/GPL-3.txt"
+  cp "$licences/GPL-2" "$folder/GPL-2.txt"
+  cat >"$folder/README.txt" <<EOF
+Zebrune's own licence is LICENSE, beside the programs. The programs also hold:
+- GeographicLib $geographiclib_version (MIT/Expat licence): GeographicLib.txt
+- Nettle $nettle_version (GNU LGPL version 3 or GNU GPL version 2 or later): Nettle.txt,
+  LGPL-3.txt, GPL-3.txt, GPL-2.txt
+- SQLite $sqlite_version (public domain): SQLite.txt
+- the runtime libraries of MinGW-w64 and GCC (${compiler_version}; the GCC Runtime
+  Library Exception, and the MinGW-w64 runtime's own licences): MinGW-w64-runtime.txt,
+  GCC-runtime-libraries.txt
+Each .txt file of a library is the copyright file of the Debian package it was
+built from. The Qt libraries are described in Qt.txt.
+EOF
+  if [ -f "$qt/.complete" ]; then
+    cp "$doc/libqt6core6/copyright" "$folder/Qt-base.txt"
+    [ ! -f "$qt/.svg-complete" ] || cp "$doc/libqt6svg6/copyright" "$folder/Qt-SVG.txt"
+    local svg_dll= svg_notice= svg_source= svg_get= svg_snapshot=
+    if [ -f "$qt/.svg-complete" ]; then
+      svg_dll=", Qt6Svg" svg_notice=" and Qt-SVG.txt" svg_source=", and qt6-svg, version $qt_svg_version,"
+      svg_get=" qt6-svg=$qt_svg_version"
+      svg_snapshot=$'\nand https://snapshot.debian.org/package/qt6-svg/'"$qt_svg_version/"
+    fi
+    cat >"$folder/Qt.txt" <<EOF
+zebrune.exe uses the Qt libraries, Qt ${qt_version%%+*}: the DLL files beside it (Qt6Core,
+Qt6Gui, Qt6Widgets$svg_dll) and its plugins in platforms/, styles/, imageformats/
+and iconengines/. Qt is used under the GNU Lesser General Public License
+version 3 (LGPL-3.txt, which adds to the GNU General Public License version 3 in
+GPL-3.txt). Qt's copyright notices are in Qt-base.txt$svg_notice.
+
+Qt is linked as shared libraries: you may replace these DLL files with your own
+build of the same version of Qt (MinGW-w64, 64-bit).
+
+The source of these libraries is that of Debian's source package qt6-base,
+version $qt_version$svg_source built unchanged with MinGW-w64 by
+scripts/build-windows.sh in Zebrune's source. On Debian 12:
+    apt-get source qt6-base=$qt_version$svg_get
+or from the Debian archive: https://snapshot.debian.org/package/qt6-base/$qt_version/$svg_snapshot
+EOF
+  fi
+}
+licences_folder=$(realpath -m "$dir")/licences
+mkdir -p "$dir"
+write_licences "$licences_folder"
+
 werror=()
 [ "${ZEB_WERROR:-}" = 1 ] && werror=(-DZEB_WERROR=ON)
-cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZEB_DEPS="$deps" -DZEB_GUI=OFF -DZEB_BENCH=OFF \
-  "${werror[@]}" "$@" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZEB_DEPS="$deps" "${gui[@]}" -DZEB_BENCH=OFF \
+  -DZEB_WINDOWS_LICENCES="$licences_folder" "${werror[@]}" "${cmake_arguments[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
+
+if [ "$zip" = 1 ]; then
+  (cd "$dir" && cpack -G ZIP >/dev/null)
+  echo "The zip: $(ls "$dir"/zebrune-*-win64.zip)"
+fi

@@ -6,6 +6,7 @@
 #include "formats/settings_file.h"
 #include "scenery/save_pipeline.h"
 #include "support/example_table.h"
+#include "support/lock_held_elsewhere.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -233,6 +234,7 @@ TEST(UntrustedInput, AnAssemblerRunByHandNeverMakesABuildSayBuilt)
     for (int round = 0; round < 20; ++round) {
         // Runs by hand write scaerror.log in the work folder, lock or no lock.
         std::vector<int> by_hand;
+        by_hand.reserve(3);
         for (int i = 0; i < 3; ++i)
             by_hand.push_back(test::start_program(p.scasm, {source.string(), (p.folder / "hand.bgl").string(), "-l"}));
         const test::program_run bad = p.run_cli({"build", failing.string(), "--scenery", scenery.string()});
@@ -452,35 +454,7 @@ TEST(UntrustedInput, RunningOutOfMemoryEndsWithAMessage)
     EXPECT_FALSE(fs::exists(p.folder / "scen" / "BIG.bgl"));
 }
 
-// Holds the save lock of a folder as another process would.
-#ifdef _WIN32
-// A lock of Windows belongs to the handle that took it: one of this
-// process's own keeps another handle out as another process's would.
-struct lock_held_elsewhere {
-    std::optional<folder_lock> held;
-    explicit lock_held_elsewhere(const fs::path& folder) : held(folder_lock::try_take(folder))
-    {
-        EXPECT_TRUE(held.has_value());
-    }
-    void release() { held.reset(); }
-};
-#else
-struct lock_held_elsewhere {
-    int fd;
-    explicit lock_held_elsewhere(const fs::path& folder)
-        : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))  // no child may hold it on
-    {
-        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
-    }
-    ~lock_held_elsewhere() { release(); }
-    void release()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-};
-#endif
+using test::lock_held_elsewhere;
 
 #ifndef _WIN32  // links and files of another user, shared folders, FIFOs, pipes to a build, a small mount
 TEST(UntrustedInput, ABuildSaysThatItWaitsForAnotherSave)

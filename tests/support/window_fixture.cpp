@@ -18,7 +18,7 @@ void window_fixture::stand_in_assembler(const std::string& script) const
 
 void window_fixture::real_assembler() const
 {
-    fs::copy_file(ZEB_SCASM, folder / "scasm", fs::copy_options::overwrite_existing);
+    fs::copy_file(ZEB_SCASM, folder / program_folders::assembler_name, fs::copy_options::overwrite_existing);
 }
 
 void type_into(QWidget& window, const QString& name, const QString& text)

@@ -7,6 +7,7 @@
 #include "formats/project_file.h"
 #include "opendata/airport_data.h"
 #include "support/example_table.h"
+#include "support/lock_held_elsewhere.h"
 #include "support/typed_mistakes.h"
 #include "support/window_fixture.h"
 
@@ -24,11 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <new>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -833,6 +829,7 @@ TEST(FileCommands, AProjectNamedOnTheCommandLineIsLoaded)
     f.window->open_project_argument(QString::fromStdString((f.folder / "none.zeb").string()));
     EXPECT_FALSE(f.s.busy);
 
+#ifndef _WIN32  // FIFOs, which Windows has none of by name
     // A FIFO that no one writes is refused at once, and the project stays.
     const fs::path fifo = f.folder / "fifo.zeb";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -840,6 +837,7 @@ TEST(FileCommands, AProjectNamedOnTheCommandLineIsLoaded)
     f.window->open_project_argument(QString::fromStdString(fifo.string()));
     EXPECT_EQ(f.cell(1, 6), "Lakeside Field");
     EXPECT_EQ(f.s.last_file_title, "START.ZEB");
+#endif
 }
 
 TEST(FileCommands, ASaveThatWaitsForAnotherSaysSoInTheStatusBar)
@@ -851,17 +849,15 @@ TEST(FileCommands, ASaveThatWaitsForAnotherSaysSoInTheStatusBar)
     test::put_example_airport(f.s.table, 1);
     f.s.table.airport(1).icao_id = "ZZQB";
     // Another save holds the work folder's lock until the window says that it waits.
-    int other = ::open(f.folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    test::lock_held_elsewhere other(f.folder.path());
     QString seen;
     int busy_while_waiting = 0;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (auto* bar = f.window->findChild<QStatusBar*>(); bar && !bar->currentMessage().isEmpty() && other >= 0) {
+        if (auto* bar = f.window->findChild<QStatusBar*>(); bar && !bar->currentMessage().isEmpty() && other.holds()) {
             seen = bar->currentMessage();
             busy_while_waiting = f.tk.busy_depth;
-            ::close(other);
-            other = -1;
+            other.release();
         }
     });
     watcher.start(0);

@@ -27,8 +27,22 @@ std::vector<fs::path> files_below(const fs::path& folder)
     return files;
 }
 
+// The variables that name the user's folders, and the program's folder in
+// them.
+#ifdef _WIN32
+constexpr const char* config_variable = "APPDATA";
+constexpr const char* state_variable = "LOCALAPPDATA";
+constexpr const char* home_variable = "USERPROFILE";
+constexpr const char* own_folder = "Zebrune";
+#else
+constexpr const char* config_variable = "XDG_CONFIG_HOME";
+constexpr const char* state_variable = "XDG_STATE_HOME";
+constexpr const char* home_variable = "HOME";
+constexpr const char* own_folder = "zebrune";
+#endif
+
 // A prefix laid out as an install lays it: the programs in bin, the help
-// in share/zebrune; the user's folders elsewhere, named by XDG variables.
+// in share/zebrune; the user's folders elsewhere, named by their variables.
 struct installed_prefix {
     test::temp_folder folder;
     fs::path prefix = folder / "usr";
@@ -39,11 +53,11 @@ struct installed_prefix {
     installed_prefix()
     {
         fs::create_directories(prefix / "bin");
-        fs::copy_file(ZEB_SCASM, prefix / "bin" / "scasm");
+        fs::copy_file(ZEB_SCASM, prefix / "bin" / program_folders::assembler_name);
         fs::create_directories(prefix / "share" / "zebrune" / "help");
         std::ofstream(prefix / "share" / "zebrune" / "help" / "zebindex.htm") << "<html></html>";
-        environment.set("XDG_CONFIG_HOME", config.string());
-        environment.set("XDG_STATE_HOME", state.string());
+        environment.set(config_variable, config.string());
+        environment.set(state_variable, state.string());
     }
 };
 
@@ -56,7 +70,7 @@ TEST(InstalledLayout, SettingsAndTemporaryFilesAreTheUsersAndASaveWritesTheBgl)
     main_window window(s, tk);
     install_windows(window);
     window.show();
-    EXPECT_TRUE(fs::exists(p.config / "zebrune" / "zeb.ini"));
+    EXPECT_TRUE(fs::exists(p.config / own_folder / "zeb.ini"));
     EXPECT_TRUE(tk.boxes.empty());
 
     fs::create_directories(p.folder / "scenery");
@@ -67,16 +81,16 @@ TEST(InstalledLayout, SettingsAndTemporaryFilesAreTheUsersAndASaveWritesTheBgl)
     tk.expect_save(chosen_file{QString::fromStdString(project.string()), "MYAPT.ZEB"});
     window.findChild<QAction*>("&Save file")->trigger();
     ASSERT_FALSE(tk.save_dialogs.empty());
-    EXPECT_EQ(tk.save_dialogs.front().folder.toStdString(), std::string(std::getenv("HOME")));
+    EXPECT_EQ(tk.save_dialogs.front().folder.toStdString(), std::string(std::getenv(home_variable)));
     EXPECT_TRUE(fs::exists(project));
     EXPECT_TRUE(fs::exists(p.folder / "scenery" / "MYAPT.bgl"));
     for (const auto& b : tk.boxes)
         ADD_FAILURE() << "unexpected box: " << b.text.toStdString();
     // The source and the log came and went in the state folder; the prefix
     // holds what it held.
-    EXPECT_TRUE(fs::is_directory(p.state / "zebrune"));
-    EXPECT_FALSE(fs::exists(p.state / "zebrune" / "temp.&&&"));
-    EXPECT_FALSE(fs::exists(p.state / "zebrune" / "scaerror.log"));
+    EXPECT_TRUE(fs::is_directory(p.state / own_folder));
+    EXPECT_FALSE(fs::exists(p.state / own_folder / "temp.&&&"));
+    EXPECT_FALSE(fs::exists(p.state / own_folder / "scaerror.log"));
     EXPECT_EQ(files_below(p.prefix), before);
 
     // The next dialog starts where the project went; one opened from

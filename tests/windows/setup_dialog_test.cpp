@@ -134,6 +134,7 @@ TEST(SetupDialog, TheOpenDataFolderIsShownAndChangedThere)
     }
 }
 
+#ifndef _WIN32  // the home folder set by HOME, where Windows takes the user's profile
 TEST(SetupDialog, ProgramCautionAndAMissingStoredFolder)
 {
     window_fixture f;
@@ -159,6 +160,7 @@ TEST(SetupDialog, ProgramCautionAndAMissingStoredFolder)
     }
     setenv("HOME", old_home.c_str(), 1);
 }
+#endif
 
 TEST(SetupDialog, ChoosingAFolderLeavesTheProjectSaved)
 {
