@@ -2,6 +2,7 @@
 
 #include "assembler/sha1.h"
 #include "platform/file_io.h"
+#include "platform/freed_memory.h"
 #include "base/side_by_side.h"
 #include "platform/processors.h"
 
@@ -51,7 +52,11 @@ std::size_t padded(const name_entry& e)
     return (e.name.size() + 4) / 4 * 4;
 }
 
-void append_name_list(std::string& out, const name_list& list, const container_offsets& offsets)
+// Appends a name list; whenever `out` holds `piece_size` bytes or more
+// they go to `piece` and `out` starts again (with no `piece`, the list
+// stays whole in `out`).
+void append_name_list(std::string& out, const name_list& list, const container_offsets& offsets,
+                      std::size_t piece_size, const std::function<void(std::string&)>& piece)
 {
     std::size_t entries_size = 0;
     for (const name_entry& e : list.entries)
@@ -68,6 +73,8 @@ void append_name_list(std::string& out, const name_list& list, const container_o
         put_u32(out, e.kind == name_airport ? offsets.at(e.value) : e.value);
         out += e.name;
         out.append(padded(e) - e.name.size(), '\0');
+        if (piece && out.size() >= piece_size)
+            piece(out);
     }
 }
 
@@ -91,6 +98,15 @@ std::size_t container_size(const container& c)
     std::size_t size = 16 + 8;
     for (const record& r : c.records)
         size += 8 + r.payload.size();
+    return size;
+}
+
+// The bytes of all containers laid out.
+std::size_t containers_bytes(const bgl_model& model)
+{
+    std::size_t size = 0;
+    for (const container& c : model.containers)
+        size += container_size(c);
     return size;
 }
 
@@ -160,20 +176,28 @@ void lay_out_run(const bgl_model& model, bgl_model* consumed, const bgl_plan& pl
         if (consumed)
             std::vector<record>().swap(consumed->containers[i].records);
     }
+    // The C library would keep the records' memory for later blocks of
+    // the threads that parsed them; the pieces are laid out by others.
+    if (consumed)
+        give_back_freed_memory();
 }
 
-// The name lists; whenever `out` holds `piece_size` bytes or more they go
-// to `piece` and `out` starts again.
+// The name lists, handed to `piece` as `out` fills (see append_name_list).
 void lay_out_name_lists(const bgl_model& model, const bgl_plan& plan, std::string& out, std::size_t piece_size,
-                        const std::function<void(const std::string&)>& piece)
+                        const std::function<void(std::string&)>& piece)
 {
-    for (const name_list& list : model.name_lists) {
-        append_name_list(out, list, plan.offsets);
-        if (out.size() >= piece_size) {
-            piece(out);
-            out.clear();
-        }
-    }
+    for (const name_list& list : model.name_lists)
+        append_name_list(out, list, plan.offsets, piece_size, piece);
+}
+
+// The size of the runs a file is laid out in: about a megabyte, smaller
+// for a smaller file, so that the few runs under way at once stand small
+// beside its model.
+std::size_t piece_size_for(std::size_t containers_bytes)
+{
+    constexpr std::size_t most = 1 << 20;
+    constexpr std::size_t least = 64 << 10;
+    return std::clamp(containers_bytes / 32, least, most);
 }
 
 // The file id's bytes as the file holds them.
@@ -206,10 +230,10 @@ std::string bgl_bytes(const bgl_model& model)
 
 void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
 {
-    // Laid out in runs of containers of about a megabyte, a few side by
+    // Laid out in runs of containers of up to a megabyte, a few side by
     // side, each hashed for the file id and written in turn: the file
     // never stands in memory whole.
-    constexpr std::size_t piece_size = 1 << 20;
+    const std::size_t piece_size = piece_size_for(containers_bytes(model));
     const bgl_plan plan = plan_of(model, piece_size);
     // A few runs are enough to keep the hash and the disk busy; each more
     // stands in memory beside the model.
@@ -218,46 +242,56 @@ void write_bgl_file(const std::filesystem::path& path, bgl_model&& model)
     const bool large = plan.runs.size() > 2;
     write_whole_file_in_pieces(path, [&](file_pieces& file) {
         uuid_v5_hash hash(id_namespace);
-        // Each piece is hashed beside its writing, and kept until both are done.
+        // Each piece is hashed beside its writing, and kept until both are
+        // done; then its buffer is handed back to lay out more.
         std::string piece;
         std::future<void> hashing;
-        auto write = [&](std::string bytes) {
+        auto write = [&](std::string& bytes) {
             if (hashing.valid())
                 hashing.get();
-            piece = std::move(bytes);
+            std::swap(piece, bytes);
+            bytes.clear();
             auto hash_piece = [&hash, &piece] { hash.add(piece); };
             hashing = large ? side_by_side(hash_piece) : std::async(std::launch::deferred, hash_piece);
             file.append(piece);
         };
         std::string out;
         lay_out_head(model, plan, out);
-        write(std::move(out));
+        write(out);
 
+        // Each run is laid out into a buffer of its own, handed back once
+        // written: the same few buffers serve the whole file.
+        std::vector<std::string> buffers(ahead + 1);
+        std::vector<std::size_t> free_buffers;
+        for (std::size_t i = 0; i < buffers.size(); ++i)
+            free_buffers.push_back(i);
         // Anything thrown leaves the runs under way to end before the model goes.
-        std::deque<std::future<std::string>> laid_out;
+        std::deque<std::future<std::size_t>> laid_out;
         std::size_t next_run = 0;
         auto start_next_run = [&] {
-            auto lay_out_next = [&model, &plan, run = next_run++] {
-                std::string bytes;
-                bytes.reserve(piece_size + (1 << 16));
+            const std::size_t buffer = free_buffers.back();
+            free_buffers.pop_back();
+            auto lay_out_next = [&model, &plan, &buffers, buffer, piece_size, run = next_run++] {
+                std::string& bytes = buffers[buffer];
+                bytes.reserve(piece_size + piece_size / 8);
                 lay_out_run(model, &model, plan, run, bytes);
-                return bytes;
+                return buffer;
             };
             laid_out.push_back(large ? side_by_side(lay_out_next) : std::async(std::launch::deferred, lay_out_next));
         };
         while (next_run + 1 < plan.runs.size() && laid_out.size() < ahead)
             start_next_run();
         while (!laid_out.empty()) {
-            std::string bytes = laid_out.front().get();
+            const std::size_t buffer = laid_out.front().get();
             laid_out.pop_front();
             if (next_run + 1 < plan.runs.size())
                 start_next_run();
-            write(std::move(bytes));
+            write(buffers[buffer]);
+            free_buffers.push_back(buffer);
         }
 
-        out.clear();
         lay_out_name_lists(model, plan, out, piece_size, write);
-        write(std::move(out));
+        write(out);
         hashing.get();
         const auto id = model.id ? *model.id : hash.finish();
         file.overwrite(file_id_offset, id_bytes(id));

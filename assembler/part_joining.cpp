@@ -52,6 +52,11 @@ void parser::read_commands()
     end_ = lexer_.position();
     if (!part_.given_up || !part_.given_up->load(std::memory_order_relaxed))
         look_for_nul(std::string_view::npos);
+    // The rest of the share, once looked at, is not read again either: a
+    // source cut into many parts would otherwise keep the end of each.
+    const std::size_t done = std::min(end_, part_.stop);
+    if (progress_ && done > reported && (!part_.looks_for_nul || nul_checked_ >= done))
+        progress_(reported, done);
 }
 
 bool parser::join(parser& next, std::size_t entries_to_come)

@@ -205,6 +205,9 @@ HANDLE renaming_handle(int fd, const fs::path& temporary)
     return nullptr;
 }
 
+// Windows writes a file out in its own time; the flush waits for it.
+void start_writing_out(int /*fd*/, std::size_t /*offset*/, std::size_t /*length*/) {}
+
 bool flush(int fd)
 {
     if (::FlushFileBuffers(windows::handle_of(fd)))
@@ -407,6 +410,20 @@ fs::path allowed_link_target(const fs::path& at, const name_look& look)
 int create_new(const fs::path& path, bool owner_alone, const fs::path&)
 {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, owner_alone ? 0600 : 0666);
+}
+
+// Has the system start writing the bytes out to the disk, without waiting
+// for them: the flush at the end of a large file then finds most of them
+// written while the rest was being made.
+void start_writing_out(int fd, std::size_t offset, std::size_t length)
+{
+#ifdef __linux__
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)length;
+#endif
 }
 
 bool flush(int fd)
@@ -709,12 +726,19 @@ namespace {
 // The pieces of a new file as they go into its temporary file.
 class descriptor_pieces : public file_pieces {
 public:
-    explicit descriptor_pieces(int fd) : fd_(fd) {}
+    descriptor_pieces(int fd, durability how) : fd_(fd), how_(how) {}
     void append(std::string_view bytes) override
     {
         if (!write_all(fd_, bytes))
             throw std::system_error(errno, std::generic_category());
         written_ += bytes.size();
+        // A file to be flushed goes out to the disk as it is written, a
+        // few megabytes at a time.
+        constexpr std::size_t out_step = 8 << 20;
+        if (how_ == durability::kept && written_ - sent_out_ >= out_step) {
+            start_writing_out(fd_, sent_out_, written_ - sent_out_);
+            sent_out_ = written_;
+        }
     }
     void overwrite(std::size_t offset, std::string_view bytes) override
     {
@@ -732,7 +756,9 @@ public:
 
 private:
     int fd_;
+    durability how_;
     std::size_t written_ = 0;
+    std::size_t sent_out_ = 0;  // bytes the system was asked to write out
 };
 
 }  // namespace
@@ -778,7 +804,7 @@ held_file_lock write_and_hold(const fs::path& path, const std::function<void(fil
         throw failure_at(errno, target);
     const fs::path temporary = path_from_utf8(name);
     try {
-        descriptor_pieces pieces(file.fd);
+        descriptor_pieces pieces(file.fd, how);
         produce(pieces);
     } catch (const std::system_error& e) {
         remove_file_quietly(temporary);

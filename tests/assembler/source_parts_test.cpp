@@ -114,15 +114,16 @@ TEST(SourceParts, NothingWhereOnePassMustReadItAgain)
     }
 }
 
-// Each part gives back only bytes that no part looks at again: with the
-// bytes it gives back cleared as it gives them, the source still reads as
-// it does in one pass.
+// Each part gives back only bytes that no part looks at again, and all of
+// its share once read: with the bytes it gives back cleared as it gives
+// them, the source still reads as it does in one pass.
 TEST(SourceParts, GivesBackOnlyWhatNoPartReadsAgain)
 {
     std::string source = head + containers(1, 6000) + "NameList( 409 )\n" + name_entries(1, 6000) + "EndNL\n";
     ASSERT_GT(source.size(), 4U << 20);
     const assembly one_pass = parse_source(source);
     ASSERT_TRUE(one_pass.ok());
+    const std::size_t parts = part_starts(source, 4).size();
     std::mutex given_back;
     std::size_t cleared = 0;
     const std::optional<assembly> in_parts =
@@ -136,7 +137,9 @@ TEST(SourceParts, GivesBackOnlyWhatNoPartReadsAgain)
         }, 4);
     ASSERT_TRUE(in_parts);
     EXPECT_TRUE(in_parts->model == one_pass.model);
-    EXPECT_GT(cleared, source.size() / 2);
+    // All of it, but for the first byte of each part after the first,
+    // which the part before looks at to see where its last command ends.
+    EXPECT_EQ(cleared, source.size() - (parts - 1));
 }
 
 }  // namespace

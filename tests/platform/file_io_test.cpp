@@ -127,6 +127,26 @@ TEST(FileIo, AFileWrittenInPiecesIsWholeOrNotAtAll)
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"A.BGL"});
 }
 
+// A file of several megabytes, sent out to the disk while it is written,
+// holds every piece in order, and its head set last.
+TEST(FileIo, ALargeFileWrittenInPiecesHoldsEveryPiece)
+{
+    test::temp_folder folder;
+    const fs::path path = folder / "LARGE.BGL";
+    constexpr int pieces = 20;
+    std::string expected;
+    write_whole_file_in_pieces(path, [&](file_pieces& out) {
+        for (int i = 0; i < pieces; ++i) {
+            const std::string piece(512 << 10, static_cast<char>('a' + i));
+            out.append(piece);
+            expected += piece;
+        }
+        out.overwrite(0, "HEAD");
+    });
+    expected.replace(0, 4, "HEAD");
+    EXPECT_TRUE(test::file_bytes(path) == expected);
+}
+
 #ifndef _WIN32  // symbolic links, permission bits, a FIFO and /dev/null
 TEST(FileIo, ALinkKeepsItsPlaceAndItsFileIsReplaced)
 {
