@@ -313,6 +313,9 @@ TEST(Assembler, NumbersShortAndLong)
     const row numbers[] = {
         {"61", 61.0}, {"-0.5", -0.5}, {"10.5", 10.5}, {"5.", 5.0}, {".25", 0.25}, {"-0", 0.0}, {"007.50", 7.5},
         {"123456789012345", 123456789012345.0}, {"1234567890.123456", 1234567890.123456},
+        // 16 and 17 digits, whose whole is no longer exact as a double:
+        // read by the library, correctly rounded.
+        {"99180.10360366969", 99180.10360366969}, {"991500080.63608377", 991500080.63608377},
         {"0.1000000000000000055", 0.1}, {"+5", 5.0}, {"-", std::nullopt}, {".", std::nullopt},
         {"", std::nullopt}, {"1.2.3", std::nullopt}, {"5e3", std::nullopt}, {"--5", std::nullopt}, {"4 ", std::nullopt},
     };

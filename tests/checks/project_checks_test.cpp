@@ -206,7 +206,8 @@ TEST(ProjectChecks, AReferenceFarFromEverySetupLocationIsOneFinding)
 // Two ends on one parallel, where their latitudes alone cannot tell them
 // apart: a hair inside 3 m is a finding, a hair beyond none, here and
 // across the antimeridian. 0.1400" of longitude there are 2.994 m, 0.1405"
-// 3.004 m; 0.0970" at the equator 2.999 m, 0.0971" 3.002 m.
+// 3.004 m; 0.0970" at the equator 2.999 m, 0.0971" 3.002 m. Near the pole
+// no flat distance may decide.
 TEST(ProjectChecks, SamePositionAHairEitherSideOfThreeMetresAlongAParallel)
 {
     struct row { const char* latitude; const char* first; const char* second; const char* message; };
@@ -215,6 +216,9 @@ TEST(ProjectChecks, SamePositionAHairEitherSideOfThreeMetresAlongAParallel)
         {"N46d20m40.0000", "W072d40m45.5000", "W072d40m45.3595", nullptr},
         {"N00d30m00.0000", "E179d59m59.9500", "W179d59m59.9530", "runway 19 is 3.00 m from R01, less than 3 m"},
         {"N00d30m00.0000", "E179d59m59.9500", "W179d59m59.9529", nullptr},
+        // Either side of the pole, 1.2 m from it: the flat distance, half a
+        // circle round the pole, is 3.8 m; the ends are 2.42 m apart.
+        {"N89d59m59.9610", "E000d00m00.0000", "W180d00m00.0000", "runway 19 is 2.42 m from R01, less than 3 m"},
     };
     for (const row& r : rows) {
         airport_table table = clean_project();

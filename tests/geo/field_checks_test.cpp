@@ -15,6 +15,8 @@ TEST(FieldValue, DigitsAloneAndEveryOtherText)
         {"999999999999999", 15, 999999999999999.0}, {"1234567890123456", 16, 1234567890123456.0},
         {"", 2, 0}, {"abc", 2, 0}, {"12a", 3, 12}, {"5.9", 3, 6}, {"2.5", 3, 3}, {"-45", 3, 45},
         {"+7", 2, 7}, {"9e99", 4, 9e99}, {"1 2", 3, 12},
+        // The characters either side of the digits are no digits.
+        {"1/", 2, 1}, {"1:", 2, 1}, {"/1", 2, 0}, {":1", 2, 0},
     };
     for (const row& r : rows)
         EXPECT_EQ(field_value(r.text, r.width), r.expected) << '"' << r.text << "\" width " << r.width;

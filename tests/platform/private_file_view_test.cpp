@@ -61,6 +61,8 @@ TEST(PrivateFileView, AFileShortenedMeanwhileReadsAsZerosPastItsEnd)
     EXPECT_TRUE(text == content);
     EXPECT_FALSE(view.cut_short());
 #else
+    // First touched in the middle of a page, as a parser may.
+    EXPECT_EQ(text[(512 << 10) + 100], '\0');
     EXPECT_TRUE(std::all_of(text.begin() + (512 << 10), text.end(), [](char c) { return c == '\0'; }));
     EXPECT_TRUE(view.cut_short());
 #endif
