@@ -34,9 +34,11 @@ void killl(const session& s) noexcept
 {
     // Removing the name is enough, and never writes through a link there.
     // A save in progress elsewhere keeps its source, and removes it itself
-    // when it is done; killl never waits for it.
+    // when it is done; killl never waits for it. The lock is held over the
+    // removal: a save that took it between would lose the source it just
+    // wrote.
     try {
-        if (folder_lock::try_take(s.folders.work))
+        if (const std::optional<folder_lock> lock = folder_lock::try_take(s.folders.work))
             remove_file_quietly(s.source_path());
     } catch (...) {
         remove_file_quietly(s.source_path());

@@ -1,9 +1,14 @@
 #include "formats/settings_file.h"
 #include "platform/file_io.h"
+#include "platform/folder_lock.h"
 #include "edit/session.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -77,6 +82,41 @@ TEST(Killl, LeavesNoSourceFile)
     EXPECT_FALSE(fs::exists(folder / "temp.&&&"));
     session nowhere(folder / "missing");
     killl(nowhere);
+}
+
+// The folder's lock the moment it is free, without a patient wait between
+// tries.
+folder_lock taken(const fs::path& folder)
+{
+    for (;;)
+        if (std::optional<folder_lock> lock = folder_lock::try_take(folder))
+            return std::move(*lock);
+}
+
+// A save that takes the folder's lock the moment killl has looked at it
+// keeps the source it writes: killl removes only with the lock in hand.
+// Two threads race for the lock many times; a removal after the lock was
+// let go shows as a source missing under a held lock.
+TEST(Killl, NeverRemovesTheSourceOfASaveThatHoldsTheLock)
+{
+    test::temp_folder folder;
+    const session s(folder.path());
+    const fs::path source = folder / "temp.&&&";
+    std::atomic<bool> done{false};
+    std::thread sweeper([&] {
+        while (!done.load())
+            killl(s);
+    });
+    int lost = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const folder_lock lock = taken(folder.path());
+        folder.write("temp.&&&", "mine");
+        std::this_thread::yield();
+        lost += fs::exists(source) ? 0 : 1;
+    }
+    done.store(true);
+    sweeper.join();
+    EXPECT_EQ(lost, 0);
 }
 
 TEST(Killl, RemovesALinkWithoutWritingThroughIt)
