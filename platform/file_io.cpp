@@ -684,7 +684,9 @@ namespace {
 int create_unique(const std::string& prefix, std::string& name, const std::string& suffix = {}, bool owner_alone = false,
                   const fs::path& replaced = {})
 {
-    std::random_device random;
+    // One source of random numbers for each thread: starting one asks the
+    // processor what it offers, which a virtual machine makes slow.
+    thread_local std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
         for (std::size_t i = 0; i < unique_length; ++i)
