@@ -60,9 +60,11 @@ std::optional<assembly> parse_source_in_parts(std::string_view source, const pro
                                               std::size_t parts)
 {
     if (parts == 0) {
-        constexpr std::size_t part_size = 1 << 20;  // the least worth a thread of its own
-        const std::size_t threads = threads_at_once(16);
-        parts = std::min(threads, source.size() / part_size);
+        // The least worth a thread of its own. Below it the source is read in
+        // one pass without asking how many processors there are: that asks
+        // the system for the process's control group and mounts.
+        constexpr std::size_t part_size = 1 << 20;
+        parts = source.size() < part_size ? 1 : std::min(threads_at_once(16), source.size() / part_size);
     }
     const std::vector<part_start> starts = part_starts(source, parts);
     if (starts.size() < 2) {

@@ -187,8 +187,9 @@ void write_project_file(const airport_table& table, const std::filesystem::path&
 void read_project_text(airport_table& table, std::string_view bytes, const std::string& name)
 {
     // All or nothing: the lines go into a table of their own, which
-    // replaces the caller's only when every line has been read.
-    auto read = std::make_unique<airport_table>();
+    // replaces the caller's only when every line has been read. Its slots
+    // start as the type's own defaults: no zeroing of the whole table first.
+    auto read = std::make_unique_for_overwrite<airport_table>();
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     std::size_t line_number = 0;
@@ -214,7 +215,7 @@ void read_project_text(airport_table& table, std::string_view bytes, const std::
     });
     if (!any_project_line)
         throw failure(type_mismatch, name + " is not a Zebrune project file");
-    table = *read;
+    table.swap(*read);  // never throws; the caller's old slots go with `read`
 }
 
 void read_project_file(airport_table& table, const std::filesystem::path& fileandpath)

@@ -79,8 +79,14 @@ startup_settings read_settings_at_startup(const fs::path& settings_folder)
 
 settings read_settings_if_present(const fs::path& settings_folder)
 {
+    // A missing file is the usual case for a command-line run: it is seen
+    // without a failure being thrown for it.
+    const fs::path path = settings_folder / settings_file_name;
+    std::error_code ec;
+    if (!fs::exists(path, ec) && !ec)
+        return {};
     try {
-        return parse_settings(read_whole_file(settings_folder / settings_file_name));
+        return parse_settings(read_whole_file(path));
     } catch (const failure&) {
         return {};
     }

@@ -12,7 +12,9 @@ template <std::size_t N>
 class fixed_text {
 public:
     fixed_text() : text_(N, ' ') {}
-    fixed_text(std::string_view value) { *this = value; }  // NOLINT: stores by the rule
+    // Made at its width at once and the text copied in: a table of slots
+    // makes thousands of these.
+    fixed_text(std::string_view value) : text_(N, ' ') { value.substr(0, N).copy(text_.data(), N); }  // NOLINT: stores by the rule
     fixed_text(const char* value) : fixed_text(std::string_view(value)) {}
 
     fixed_text& operator=(std::string_view value)

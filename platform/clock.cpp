@@ -1,19 +1,17 @@
 #include "platform/clock.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace zeb {
 
 civil_day today_utc()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-#ifdef _WIN32
-    gmtime_s(&utc, &now);
-#else
-    gmtime_r(&now, &utc);
-#endif
-    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+    // The whole days since the epoch, in universal time: the date comes
+    // without the system's time zone being read.
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(system_clock::now())};
+    return {static_cast<int>(today.year()), static_cast<int>(static_cast<unsigned>(today.month())),
+            static_cast<int>(static_cast<unsigned>(today.day()))};
 }
 
 }  // namespace zeb

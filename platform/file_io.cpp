@@ -312,6 +312,11 @@ replace_result replace_by_handle(int fd, const fs::path& temporary, const fs::pa
     return held_without_delete_sharing(target) ? replace_result::held_elsewhere : replace_result::failed;
 }
 
+replace_result replace_scratch(int fd, const fs::path& temporary, const fs::path& target)
+{
+    return replace_by_handle(fd, temporary, target);
+}
+
 // The new file has the replaced one's access list since its creation
 // (create_new); mode bits mean nothing here.
 bool keep_mode(int, unsigned)
@@ -443,6 +448,24 @@ void sync_folder(const fs::path& folder)
 replace_result replace_by_handle(int, const fs::path& temporary, const fs::path& target)
 {
     return ::rename(temporary.c_str(), target.c_str()) == 0 ? replace_result::replaced : replace_result::failed;
+}
+
+// A scratch file takes the name of the file it replaces by an exchange of
+// the two names, and the replaced file, now under the temporary name, is
+// removed. A rename over an existing file makes ext4 start writing the new
+// file to the disk at once (its guard for files replaced without a sync),
+// and whoever removes the scratch file soon after waits for that write.
+// With no file to exchange with, or a file system without the exchange, a
+// plain rename.
+replace_result replace_scratch(int fd, const fs::path& temporary, const fs::path& target)
+{
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return replace_result::replaced;
+    }
+#endif
+    return replace_by_handle(fd, temporary, target);
 }
 
 bool keep_mode(int fd, unsigned mode)
@@ -678,7 +701,9 @@ namespace {
 int create_unique(const std::string& prefix, std::string& name, const std::string& suffix = {}, bool owner_alone = false,
                   const fs::path& replaced = {})
 {
-    std::random_device random;
+    // One source of random numbers for each thread: starting one asks the
+    // processor what it offers, which a virtual machine makes slow.
+    thread_local std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
         for (std::size_t i = 0; i < unique_length; ++i)
@@ -818,7 +843,8 @@ held_file_lock write_and_hold(const fs::path& path, const std::function<void(fil
         remove_file_quietly(temporary);
         throw failure_at(err, target);
     }
-    if (const replace_result replaced = replace_by_handle(file.fd, temporary, target);
+    if (const replace_result replaced = how == durability::scratch ? replace_scratch(file.fd, temporary, target)
+                                                                    : replace_by_handle(file.fd, temporary, target);
         replaced != replace_result::replaced) {
         const int err = errno;
         remove_file_quietly(temporary);

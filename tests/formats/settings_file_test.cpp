@@ -71,6 +71,30 @@ TEST(SettingsFile, EmptyFileAndFailures)
     EXPECT_EQ(no_folder.error->number(), 76);
 }
 
+// What a command-line run reads: the file's settings when it can be read,
+// the empty settings when it is missing or cannot be read, and no file made.
+TEST(SettingsFile, ReadIfPresent)
+{
+    test::temp_folder present;
+    present.write("zeb.ini", "0C:\\FS\r\n1D:\\Scenery\r\n2Mine\r\n");
+    EXPECT_EQ(read_settings_if_present(present.path()), (settings{"C:\\FS", "D:\\Scenery", "Mine"}));
+
+    test::temp_folder missing;
+    EXPECT_EQ(read_settings_if_present(missing.path()), settings{});
+    EXPECT_FALSE(fs::exists(missing / "zeb.ini"));
+    EXPECT_EQ(read_settings_if_present(missing / "no folder"), settings{});
+
+    test::temp_folder unreadable;
+    fs::create_directory(unreadable / "zeb.ini");
+    EXPECT_EQ(read_settings_if_present(unreadable.path()), settings{});
+
+#ifndef _WIN32
+    test::temp_folder dangling;
+    fs::create_symlink(dangling / "gone.ini", dangling / "zeb.ini");
+    EXPECT_EQ(read_settings_if_present(dangling.path()), settings{});
+#endif
+}
+
 TEST(Killl, LeavesNoSourceFile)
 {
     test::temp_folder folder;

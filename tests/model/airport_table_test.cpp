@@ -16,6 +16,23 @@ TEST(FixedText, PadsAndCuts)
     EXPECT_EQ(fixed_text<6>().str(), "      ");
 }
 
+TEST(FixedText, MadeFromATextPadsAndCuts)
+{
+    struct row { std::string_view text; std::string expected; };
+    const row rows[] = {
+        {"", "      "}, {"A", "A     "}, {"ABCDE", "ABCDE "}, {"ABCDEF", "ABCDEF"}, {"ABCDEFGH", "ABCDEF"},
+        {std::string_view("A\0B", 3), std::string("A\0B   ", 6)},
+    };
+    for (const row& r : rows) {
+        const fixed_text<6> made(r.text);
+        EXPECT_EQ(made.str(), r.expected) << r.text;
+        EXPECT_EQ(made.str().size(), 6U);
+    }
+    EXPECT_EQ(fixed_text<1>("Y").str(), "Y");
+    EXPECT_EQ(fixed_text<14>(zero_latitude).str(), "N00d00m00.0000");
+    EXPECT_EQ(fixed_text<15>("W1").str(), "W1             ");
+}
+
 TEST(AirportTable, ClearAllGivesInitialValues)
 {
     session s;

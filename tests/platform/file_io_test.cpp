@@ -15,6 +15,9 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
+#ifdef __linux__
+#include <fstream>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -309,6 +312,56 @@ TEST(FileIo, APrivateFileIsHeldByItsRunAndIsALeftoverAfterIt)
     EXPECT_FALSE(fs::exists(ended.path));
     EXPECT_TRUE(fs::exists(unrelated));
 }
+
+#ifdef __linux__
+// The bytes of this process's written pages that were dropped before they
+// went to the disk; none where the system does not count them.
+std::optional<long long> dropped_unwritten_bytes()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "cancelled_write_bytes:")
+            return value;
+    return std::nullopt;
+}
+
+// Whether a scratch write of a log, removed at once, never went to the
+// disk; `target` gives the path to write before each write. A few tries: a
+// sync of the whole system in between writes any page.
+template <typename Target>
+bool scratch_log_stays_in_the_cache(Target target)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const fs::path path = target();
+        const std::optional<long long> before = dropped_unwritten_bytes();
+        write_whole_file(path, "Compilation status: OK\r\n", durability::scratch);
+        EXPECT_EQ(test::file_bytes(path), "Compilation status: OK\r\n");
+        remove_file(path);
+        if (before && dropped_unwritten_bytes() > before)
+            return true;
+    }
+    return false;
+}
+
+// A scratch file is left to the system's cache also where it takes the
+// place of another file, as the assembler's log takes the place of the
+// empty file that a save creates and holds for it.
+TEST(FileIo, AScratchFileThatReplacesAnotherStaysInTheCache)
+{
+    test::temp_folder folder;
+    if (!scratch_log_stays_in_the_cache([&] { return folder / "alone.log"; }))
+        GTEST_SKIP() << "this file system counts no pages dropped unwritten";
+    std::optional<private_file> held;
+    EXPECT_TRUE(scratch_log_stays_in_the_cache([&] {
+        held = create_private_file(folder.path(), "scaerror-", ".log");
+        return held->path;
+    }));
+    held.reset();
+    EXPECT_TRUE(names_in(folder.path()).empty());  // neither the replaced file nor a temporary one is left
+}
+#endif
 
 TEST(FileIo, ReadOnlyFileIsNotReplaced)
 {
