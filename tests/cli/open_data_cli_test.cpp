@@ -3,6 +3,8 @@
 // --apply with the accepted findings, and the difference of two projects.
 #include "checks/waivers.h"
 #include "formats/project_file.h"
+#include "platform/utf8_paths.h"
+#include "support/example_table.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -34,6 +36,26 @@ TEST(OpenDataCli, FindSaysHowManyMatchAndHowManyAreShown)
     const test::program_run swiss = cli({"find", "--data", answers, "--country", "CH"});
     EXPECT_EQ(swiss.err, "zebrune-cli: 3 airports match, 3 shown\n");
     EXPECT_EQ(cli({"find", "--data", answers, "--limit", "many", "london"}).status, 2);
+}
+
+// Names outside ASCII as a user types them, on every system: a search for
+// "Zürich" and for "zurich" finds the same airport, and a project named
+// "Łódź.ZEB" is read by its name.
+TEST(OpenDataCli, NamesOutsideAsciiAreFoundAndOpened)
+{
+    for (const char* typed : {"Zürich", "zurich"}) {
+        const test::program_run found = cli({"find", "--data", answers, typed});
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(found.out.substr(0, 5), "LSZH ") << typed;
+    }
+    test::temp_folder folder;
+    airport_table table;
+    test::put_example_airport(table, 1);
+    const fs::path project = folder.path() / path_from_utf8("Łódź.ZEB");
+    write_project_file(table, project);
+    const test::program_run shown = cli({"project", utf8_of_path(project)});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, test::file_bytes(project));
 }
 
 TEST(OpenDataCli, OptionsTwiceAndDatesThatDoNotExistAreRefused)
