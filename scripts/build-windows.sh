@@ -340,7 +340,10 @@ write_licences "$licences_folder"
 
 werror=()
 [ "${ZEB_WERROR:-}" = 1 ] && werror=(-DZEB_WERROR=ON)
+# The programs a Windows user unpacks: optimised as on Linux, without
+# debugging information, which the zip does not carry.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZEB_DEPS="$deps" "${gui[@]}" -DZEB_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DZEB_WINDOWS_LICENCES="$licences_folder" "${werror[@]}" "${cmake_arguments[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
