@@ -172,6 +172,18 @@ TEST(FileCommands, SaveFileNameRules)
     }
 }
 
+// A started window with one airport to save, the stand-in assembler, and
+// an old file `name` in the folder it saves to.
+void start_beside_an_old_file(window_fixture& f, const std::string& name)
+{
+    f.start();
+    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
+    f.s.settings.scenery_folder = f.folder.path().string();
+    f.folder.write(name, "old");
+    test::put_example_airport(f.s.table, 1);
+}
+
+#ifdef _WIN32
 // The names in a folder that are one name but for case.
 std::vector<std::string> spellings_of(const fs::path& folder, const std::string& name)
 {
@@ -181,15 +193,12 @@ std::vector<std::string> spellings_of(const fs::path& folder, const std::string&
             found.push_back(entry.path().filename().string());
     return found;
 }
+#endif
 
 TEST(FileCommands, SaveReplacesAFileThatDiffersOnlyInCase)
 {
     window_fixture f;
-    f.start();
-    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
-    f.s.settings.scenery_folder = f.folder.path().string();
-    f.folder.write("myapt.zeb", "old");
-    test::put_example_airport(f.s.table, 1);
+    start_beside_an_old_file(f, "myapt.zeb");
     f.tk.expect_save(chosen(f.folder / "myapt.zeb"));
     f.trigger("&Save file");
     EXPECT_EQ(test::file_bytes(f.folder / "myapt.zeb"), test::example_project_bytes());
@@ -209,11 +218,7 @@ TEST(FileCommands, SaveReplacesAFileThatDiffersOnlyInCase)
 TEST(FileCommands, ACaseVariantIsTheFileItselfAndIsReplacedWithoutAnotherQuestion)
 {
     window_fixture f;
-    f.start();
-    f.stand_in_assembler(test::log_writer("Compilation status: OK"));
-    f.s.settings.scenery_folder = f.folder.path().string();
-    f.folder.write("MYAPT.ZEB", "old");
-    test::put_example_airport(f.s.table, 1);
+    start_beside_an_old_file(f, "MYAPT.ZEB");
     f.tk.expect_save(chosen(f.folder / "MyApt.zeb"));
     f.trigger("&Save file");
     EXPECT_TRUE(f.tk.boxes.empty());
@@ -225,11 +230,7 @@ TEST(FileCommands, AsksBeforeReplacingACaseVariant)
 {
     for (const box_answer answer : {box_answer::no, box_answer::yes}) {
         window_fixture f;
-        f.start();
-        f.stand_in_assembler(test::log_writer("Compilation status: OK"));
-        f.s.settings.scenery_folder = f.folder.path().string();
-        f.folder.write("MYAPT.ZEB", "old");
-        test::put_example_airport(f.s.table, 1);
+        start_beside_an_old_file(f, "MYAPT.ZEB");
         f.tk.expect_save(chosen(f.folder / "MyApt.zeb"));  // the dialog saw no file of that exact name
         f.tk.expect_box("MYAPT.ZEB already exists.\r\nDo you want to replace it?", answer);
         if (answer == box_answer::no)
@@ -252,7 +253,8 @@ TEST(FileCommands, TheCaseVariantOfASaveFollowsTheFoldersCaseRule)
 {
     test::temp_folder folder;
     folder.write("myapt.zeb", "old");
-    const QString in = QString::fromStdString(folder.path().string()) + "/";
+    // The folder with the system's separator after it.
+    const QString in = QString::fromStdString((folder.path() / "").string());
     struct target_case {
         const char* chosen;
         bool differ_by_case;
