@@ -70,6 +70,7 @@ not_applicable=(
   "OpenDataUpdate.AFaultOrACancelLeavesTheOldFilesAndDatabaseAsTheyWere|a Python web server of the build machine, and libcurl, which Wine has none of"
   "Cli.DataUpdateFetchesTheFilesAndDataStatusTellsWhatStands|a fetch needs libcurl, which Wine has none of"
   "IncludeFence.PassesTheTreeAndFailsOnEachPlantedFault|the build machine's cmake run on the source tree"
+  "save_programs/program_start.*|the ELF dynamic section of the Linux programs (check-windows-zip.sh reads the DLLs the Windows ones import)"
 )
 
 # Window tests that do not apply on Windows (a gtest pattern, then why).
