@@ -308,7 +308,7 @@ TEST(AirportEditor, EnterOrderAndTrimming)
 }
 
 // The runway editor of runway slot 1 of a new airport; `inside` acts in it.
-void on_new_runway(window_fixture& f, std::function<void(QDialog&)> inside)
+void on_new_runway(window_fixture& f, const std::function<void(QDialog&)>& inside)
 {
     f.tk.expect_modal([&f, inside](QDialog& d) {
         fill_names(d);
