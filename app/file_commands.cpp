@@ -102,7 +102,7 @@ void main_window::new_file()
 void main_window::set_current_project(const QString& title, const QString& path)
 {
     current_title_ = title;
-    current_path_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    current_path_ = path.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     current_stamp_ = path.isEmpty() ? std::nullopt : stamp_of(to_path(current_path_));
     refresh_title();
 }
@@ -110,7 +110,7 @@ void main_window::set_current_project(const QString& title, const QString& path)
 QString main_window::dialog_folder() const
 {
     if (!current_path_.isEmpty())
-        return QFileInfo(current_path_).absolutePath();
+        return QDir::toNativeSeparators(QFileInfo(current_path_).absolutePath());
     if (!last_dialog_folder_.isEmpty())
         return last_dialog_folder_;
     return QString::fromStdString(session_.folders.projects.string());
@@ -118,7 +118,7 @@ QString main_window::dialog_folder() const
 
 void main_window::remember_dialog_choice(const QString& path)
 {
-    last_dialog_folder_ = QFileInfo(path).absolutePath();
+    last_dialog_folder_ = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
 void main_window::load_file()

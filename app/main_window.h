@@ -145,7 +145,8 @@ private:
     QListWidget* name_list_ = nullptr;
     bool leaving_ = false;
     bool editor_accepted_ = false;  // how the last airport editor ended
-    // The project file that Save writes, as loaded or last saved.
+    // The project file that Save writes, as loaded or last saved; its path
+    // and the dialogs' folder below are in the system's own form.
     QString current_title_;
     QString current_path_;
     // That file as this run last read or wrote it, for the recovery note.

@@ -6,7 +6,7 @@
 namespace zeb {
 
 struct save_target {
-    QString path;  // the file to write
+    QString path;  // the file to write, in the system's own form
     bool ask = false;  // it stands already and the dialog did not ask about it
 };
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/folder_tree.h"
 #include "app/main_window.h"
+#include "platform/utf8_paths.h"
 #include "toolkit/path_label.h"
 #include "toolkit/widget_helpers.h"
 #include "formats/settings_file.h"
@@ -148,6 +149,7 @@ setup_dialog::setup_dialog(main_window& owner)
     connect(ok, &QPushButton::clicked, this, &setup_dialog::browser_ok);
     connect(cancel, &QPushButton::clicked, this, &setup_dialog::browser_cancel);
     connect(folders_, &folder_tree::path_changed, this, [this](const QString& folder) {
+        browsed_ = folder;
         chosen_->set_path(tk_.shown_path(folder));
         list_files();
     });
@@ -164,10 +166,10 @@ setup_dialog::setup_dialog(main_window& owner)
     set_browser_shown(true);
     setFixedSize(sizeHint());
     set_browser_shown(false);
-    sim_folder_->set_path(tk_.shown_path(QString::fromStdString(session_.settings.sim_folder)));
-    scenery_folder_->set_path(tk_.shown_path(QString::fromStdString(session_.settings.scenery_folder)));
+    set_folder(1, QString::fromStdString(session_.settings.sim_folder));
+    set_folder(2, QString::fromStdString(session_.settings.scenery_folder));
     credits_->setText(from_cp1252(session_.settings.credits));
-    data_folder_->set_path(tk_.shown_path(owner.import_folder()));
+    set_folder(3, owner.import_folder());
     place_on_screen(owner);
 }
 
@@ -195,8 +197,9 @@ void setup_dialog::browse(int target)
     set_browser_shown(true);
     target_ = target;
     files_->setVisible(false);
-    const QString stored = target_label(target)->text();
-    chosen_->set_path(stored);
+    const QString stored = folder_of(target);
+    browsed_ = stored;
+    chosen_->set_path(tk_.shown_path(stored));
     pattern_ = target == 1 ? "*.exe" : target == 2 ? "*.bgl" : "*.csv";
     files_->setEnabled(true);
     files_->setVisible(true);
@@ -210,6 +213,17 @@ void setup_dialog::browse(int target)
 path_label* setup_dialog::target_label(int target) const
 {
     return target == 1 ? sim_folder_ : target == 2 ? scenery_folder_ : data_folder_;
+}
+
+QString& setup_dialog::folder_of(int target)
+{
+    return folders_chosen_.at(static_cast<std::size_t>(target - 1));
+}
+
+void setup_dialog::set_folder(int target, const QString& folder)
+{
+    folder_of(target) = folder;
+    target_label(target)->set_path(tk_.shown_path(folder));
 }
 
 void setup_dialog::list_files()
@@ -227,8 +241,9 @@ void setup_dialog::browser_ok()
         tk_.tell(this, target_ == 1   ? "Caution - this folder doesn't have any programs"
                        : target_ == 2 ? "Caution - this folder doesn't have any BGL scenery files"
                                       : "Caution - this folder doesn't have the open airport data's CSV files");
-    // The folder exactly as chosen: folder names differ by case here.
-    target_label(target_)->set_path(chosen_->text());
+    // The folder exactly as chosen, in the system's own form; folder names
+    // may differ by case.
+    set_folder(target_, browsed_);
     set_browser_shown(false);
 }
 
@@ -249,8 +264,7 @@ bool setup_dialog::eventFilter(QObject* watched, QEvent* event)
 
 void setup_dialog::save_defaults()
 {
-    const settings values{sim_folder_->text().toStdString(), scenery_folder_->text().toStdString(),
-                          to_cp1252(credits_->text())};
+    const settings values{folder_of(1).toStdString(), folder_of(2).toStdString(), to_cp1252(credits_->text())};
     try {
         write_settings_file(session_.settings_path(), values);
     } catch (const failure& f) {
@@ -258,8 +272,10 @@ void setup_dialog::save_defaults()
         return;
     }
     session_.settings = values;
-    if (data_folder_->text() != tk_.shown_path(owner_.import_folder()))
-        owner_.choose_import_folder(data_folder_->text());
+    // Compared as paths: the remembered folder may be written with "/" and
+    // the chosen one with the system's separators.
+    if (path_from_utf8(folder_of(3).toStdString()) != path_from_utf8(owner_.import_folder().toStdString()))
+        owner_.choose_import_folder(folder_of(3));
     accept();
 }
 

@@ -4,6 +4,9 @@
 // browser.
 
 #include <QDialog>
+#include <QString>
+
+#include <array>
 
 class QComboBox;
 class QGroupBox;
@@ -45,12 +48,18 @@ private:
     QLineEdit* typed_path_ = nullptr;   // a folder typed or pasted
     folder_tree* folders_ = nullptr;    // Dir1
     QListWidget* files_ = nullptr;      // File1
+    // The three folders as they are stored (what the labels show of them
+    // goes through the toolkit's shown_path), and the browser's folder.
+    std::array<QString, 3> folders_chosen_;
+    QString browsed_;
     int target_ = 1;
     QString pattern_;
 
     // 1 the simulator folder, 2 the scenery folder, 3 the open data's.
     void browse(int target);
     path_label* target_label(int target) const;
+    QString& folder_of(int target);
+    void set_folder(int target, const QString& folder);
     void list_files();
     void set_browser_shown(bool shown);
     void browser_ok();

@@ -64,7 +64,7 @@ bool main_window::split_import(const airport_data& open_data, const std::vector<
                               QString::fromStdString(p.regions.empty() ? std::string() : p.regions.front()),
                               more == 0 ? QString() : " and " + count_of(more, "more region", "more regions"));
         }
-        tk_.tell_listed(owner, "Wrote " + count_of(written.projects.size(), "project", "projects") + " in " + tk_.shown_path(named.dir().path()) + ".",
+        tk_.tell_listed(owner, "Wrote " + count_of(written.projects.size(), "project", "projects") + " in " + tk_.shown_path(QDir::toNativeSeparators(named.dir().path())) + ".",
                         lines.join("\n"), "Import all shown", message_icon::information);
         return true;
     } catch (const failure& f) {

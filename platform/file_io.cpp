@@ -544,8 +544,14 @@ std::size_t open_for_reading(const fs::path& path, std::size_t limit, descriptor
     if (path.empty())
         throw failure(bad_file_name);
     file.fd = open_to_read(path);
-    if (file.fd < 0)
-        throw failure_at(errno, path);
+    if (file.fd < 0) {
+        const int err = errno;
+        // Windows refuses to open a folder as a file, as access denied: it
+        // is named as what it is, as on Linux.
+        if (const name_look look = look_at(path); look.found && !look.regular)
+            throw failure(path_file_access, path_text(path) + " is not a regular file");
+        throw failure_at(err, path);
+    }
     std::uintmax_t size = 0;
     if (!regular_size(file.fd, size))
         throw failure(path_file_access, path_text(path) + " is not a regular file");

@@ -72,6 +72,7 @@ not_applicable=(
   "OpenDataUpdate.AFaultOrACancelLeavesTheOldFilesAndDatabaseAsTheyWere|a Python web server of the build machine, and libcurl, which Wine has none of"
   "Cli.DataUpdateFetchesTheFilesAndDataStatusTellsWhatStands|a fetch needs libcurl, which Wine has none of"
   "IncludeFence.PassesTheTreeAndFailsOnEachPlantedFault|the build machine's cmake run on the source tree"
+  "save_programs/program_start.*|the ELF dynamic section of the Linux programs (check-windows-zip.sh reads the DLLs the Windows ones import)"
 )
 
 # Window tests that do not apply on Windows (a gtest pattern, then why).
@@ -80,6 +81,7 @@ window_not_applicable=(
   "SetupDialog.ProgramCautionAndAMissingStoredFolder|the home folder set through HOME; Windows takes the user's profile"
   "ImportWindow.AnUpdateWithoutDataFetchesTheFilesShowsTheirDateAndOffersTheComparison|a fetch needs libcurl, which Wine has none of"
   "ImportWindow.CancelInTheUpdateLeavesTheDataAsItWas|a fetch needs libcurl, which Wine has none of"
+  "FileCommands.AsksBeforeReplacingACaseVariant|names that differ in case name one file on Windows; FileCommands.ACaseVariantIsTheFileItselfAndIsReplacedWithoutAnotherQuestion holds the Windows rule"
 )
 # Without Qt SVG (its source could not be fetched for the build), the
 # window icon drawn from the SVG cannot be had.
@@ -92,21 +94,7 @@ fi
 
 # Window tests that fail on Windows for faults not fixed yet, left out and
 # printed apart, so that each is seen until it runs (a pattern, then why).
-window_not_yet=(
-  "SetupDialog.BrowseAndOkTakeTheFolderAsChosen|the window shows and stores C:/ where Windows writes C:\\"
-  "SetupDialog.TheOpenDataFolderIsShownAndChangedThere|the window shows and stores C:/ where Windows writes C:\\"
-  "SetupDialog.AFolderMayBeTypedOrPasted|the window shows and stores C:/ where Windows writes C:\\"
-  "SetupDialog.DeepFoldersKeepTheirWholeNamesInTheTree|the folder tree is found by C:/ paths"
-  "ImportWindow.AllShownThatDoNotFitGoIntoNewProjectsWhenAsked|the window shows C:/ where Windows writes C:\\"
-  "FileCommands.SaveFailureIsReported|the window shows C:/ where Windows writes C:\\"
-  "FileCommands.LoadFromAnotherFolderProposesItsNameNext|the dialogs start in a C:/ folder"
-  "FileCommands.TheFileDialogsStartInTheProjectsFolderAndProposeItsName|the dialogs start in a C:/ folder"
-  "FileCommands.AProjectNamedOnTheCommandLineIsLoaded|the window shows C:/ where Windows writes C:\\"
-  "EditCommands.RecentFilesReopenAndAMissingOneIsTakenOff|the window shows C:/ where Windows writes C:\\"
-  "FileCommands.SaveReplacesAFileThatDiffersOnlyInCase|the case-variant rule assumes a file system that tells case apart"
-  "FileCommands.AsksBeforeReplacingACaseVariant|the case-variant rule assumes a file system that tells case apart"
-  "MainWindow.UnreadableSettingsFileIsReported|a folder named zeb.ini opens as Permission denied, not as no regular file"
-)
+window_not_yet=()
 
 # The suites this build has: the window tests only with the windows.
 windows_built=no

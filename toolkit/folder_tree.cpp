@@ -28,7 +28,9 @@ QStandardItem* folder_item(const QString& name, const QString& path)
 
 folder_tree::folder_tree(QWidget* parent) : QTreeView(parent), model_(new QStandardItemModel(this))
 {
-    model_->appendRow(folder_item(QDir::rootPath(), QDir::rootPath()));
+    // One top row for each root: "/" here, each drive ("C:/") on Windows.
+    for (const QFileInfo& root : QDir::drives())
+        model_->appendRow(folder_item(root.absoluteFilePath(), root.absoluteFilePath()));
     setModel(model_);
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -40,7 +42,7 @@ folder_tree::folder_tree(QWidget* parent) : QTreeView(parent), model_(new QStand
             [this](const QModelIndex& index) { fill(model_->itemFromIndex(index)); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (current.isValid())
-            emit path_changed(current.data(path_role).toString());
+            emit path_changed(QDir::toNativeSeparators(current.data(path_role).toString()));
     });
 }
 
@@ -66,10 +68,19 @@ QStandardItem* folder_tree::child_named(QStandardItem* item, const QString& name
     return nullptr;
 }
 
+QStandardItem* folder_tree::root_of(const QString& clean) const
+{
+    // A drive letter may come in either case.
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (clean.startsWith(model_->item(row)->data(path_role).toString(), Qt::CaseInsensitive))
+            return model_->item(row);
+    return nullptr;
+}
+
 QString folder_tree::path() const
 {
     const QModelIndex current = currentIndex();
-    return current.isValid() ? current.data(path_role).toString() : QString();
+    return current.isValid() ? QDir::toNativeSeparators(current.data(path_role).toString()) : QString();
 }
 
 bool folder_tree::set_path(const QString& folder)
@@ -78,8 +89,11 @@ bool folder_tree::set_path(const QString& folder)
     if (folder.trimmed().isEmpty() || !info.isDir())
         return false;
     const QString clean = QDir::cleanPath(info.absoluteFilePath());
-    QStandardItem* item = model_->item(0);
-    for (const QString& name : clean.split('/', Qt::SkipEmptyParts)) {
+    QStandardItem* item = root_of(clean);
+    if (!item)
+        return false;
+    const QString below_root = clean.mid(item->data(path_role).toString().size());
+    for (const QString& name : below_root.split('/', Qt::SkipEmptyParts)) {
         QStandardItem* child = child_named(item, name);
         if (!child)
             return false;

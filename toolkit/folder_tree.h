@@ -16,13 +16,15 @@ class folder_tree : public QTreeView {
 public:
     explicit folder_tree(QWidget* parent);
 
-    // The current folder, or empty before one is chosen.
+    // The current folder in the system's own form ("C:\Scenery" on
+    // Windows), or empty before one is chosen.
     QString path() const;
     // Opens the tree at a folder; returns false and stays when it is no folder.
     bool set_path(const QString& folder);
 
 signals:
-    // The current folder changed, by a click, the keys or set_path.
+    // The current folder changed, by a click, the keys or set_path; it
+    // comes in the form path() gives.
     void path_changed(const QString& folder);
 
 private:
@@ -31,6 +33,8 @@ private:
     // Lists the subfolders of an item once.
     void fill(QStandardItem* item);
     QStandardItem* child_named(QStandardItem* item, const QString& name);
+    // The top row whose root starts a clean absolute path, or null.
+    QStandardItem* root_of(const QString& clean) const;
 };
 
 }  // namespace zeb

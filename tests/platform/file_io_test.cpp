@@ -44,6 +44,27 @@ TEST(FileIo, ReadFailuresAreNumbered)
     EXPECT_EQ(failure_of_read(folder / "sub"), 75);
 }
 
+// A folder read as a file is named as no regular file, by both readers,
+// where Windows refuses to open it at all.
+TEST(FileIo, AFolderReadAsAFileIsNoRegularFile)
+{
+    test::temp_folder folder;
+    const fs::path sub = folder / "zeb.ini";
+    fs::create_directory(sub);
+    for (const bool side_by_side : {false, true}) {
+        try {
+            if (side_by_side)
+                (void)read_whole_file_side_by_side(sub, 1u << 20);
+            else
+                (void)read_whole_file(sub);
+            FAIL() << side_by_side;
+        } catch (const failure& f) {
+            EXPECT_EQ(f.number(), 75);
+            EXPECT_EQ(f.detail(), sub.string() + " is not a regular file") << side_by_side;
+        }
+    }
+}
+
 // A large file is read in stretches side by side: the bytes are the
 // file's, and what is refused or fails is as for a whole-file read.
 TEST(FileIo, ALargeFileReadSideBySideIsTheFile)

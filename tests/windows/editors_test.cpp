@@ -1,4 +1,5 @@
 #include "assembler/assemble.h"
+#include "platform/utf8_paths.h"
 #include "support/example_table.h"
 #include "support/window_fixture.h"
 
@@ -307,7 +308,7 @@ TEST(AirportEditor, EnterOrderAndTrimming)
 }
 
 // The runway editor of runway slot 1 of a new airport; `inside` acts in it.
-void on_new_runway(window_fixture& f, std::function<void(QDialog&)> inside)
+void on_new_runway(window_fixture& f, const std::function<void(QDialog&)>& inside)
 {
     f.tk.expect_modal([&f, inside](QDialog& d) {
         fill_names(d);
@@ -596,12 +597,14 @@ TEST(ReadDatFile, FillsBothRowsOrShowsTwoBoxes)
         window_fixture f;
         f.folder.write("zeb.ini", "0/sim\r\n");
         f.start();
-        const QString path = QString::fromStdString(test::fixture(std::string("formats/fixtures/dat/") + r.file).string());
+        const fs::path file = test::fixture(std::string("formats/fixtures/dat/") + r.file);
+        // The messages name the file in the system's own form.
+        const QString named = QString::fromStdString(utf8_of_path(file));
         on_new_runway(f, [&](QDialog& d) {
-            f.tk.expect_open(chosen(path.toStdString()));
+            f.tk.expect_open(chosen(file));
             if (!r.first.isEmpty()) {
-                f.tk.expect_box(r.first.arg(path));
-                f.tk.expect_box(QString("the file %1 has an invalid file format").arg(path));
+                f.tk.expect_box(r.first.arg(named));
+                f.tk.expect_box(QString("the file %1 has an invalid file format").arg(named));
             }
             click_in(d, "SSCommand1");
             EXPECT_EQ(f.tk.open_dialogs.back().filter_description, "Recorded Data files (*.DAT )");

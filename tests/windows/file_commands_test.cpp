@@ -172,29 +172,65 @@ TEST(FileCommands, SaveFileNameRules)
     }
 }
 
-TEST(FileCommands, SaveReplacesAFileThatDiffersOnlyInCase)
+// A started window with one airport to save, the stand-in assembler, and
+// an old file `name` in the folder it saves to.
+void start_beside_an_old_file(window_fixture& f, const std::string& name)
 {
-    window_fixture f;
     f.start();
     f.stand_in_assembler(test::log_writer("Compilation status: OK"));
     f.s.settings.scenery_folder = f.folder.path().string();
-    f.folder.write("myapt.zeb", "old");
+    f.folder.write(name, "old");
     test::put_example_airport(f.s.table, 1);
+}
+
+#ifdef _WIN32
+// The names in a folder that are one name but for case.
+std::vector<std::string> spellings_of(const fs::path& folder, const std::string& name)
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (QString::fromStdString(entry.path().filename().string()).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+#endif
+
+TEST(FileCommands, SaveReplacesAFileThatDiffersOnlyInCase)
+{
+    window_fixture f;
+    start_beside_an_old_file(f, "myapt.zeb");
     f.tk.expect_save(chosen(f.folder / "myapt.zeb"));
     f.trigger("&Save file");
     EXPECT_EQ(test::file_bytes(f.folder / "myapt.zeb"), test::example_project_bytes());
+#ifdef _WIN32
+    // Both spellings name the one file, which the save replaced.
+    EXPECT_EQ(spellings_of(f.folder.path(), "MYAPT.ZEB").size(), 1u);
+    EXPECT_TRUE(f.tk.boxes.empty());
+#else
     EXPECT_FALSE(fs::exists(f.folder / "MYAPT.ZEB"));
+#endif
 }
 
+#ifdef _WIN32
+// Where case does not tell names apart, the name chosen in another case is
+// the file already there: the dialog asked about it, so nothing more is
+// asked, and it is replaced under the project's upper-case title.
+TEST(FileCommands, ACaseVariantIsTheFileItselfAndIsReplacedWithoutAnotherQuestion)
+{
+    window_fixture f;
+    start_beside_an_old_file(f, "MYAPT.ZEB");
+    f.tk.expect_save(chosen(f.folder / "MyApt.zeb"));
+    f.trigger("&Save file");
+    EXPECT_TRUE(f.tk.boxes.empty());
+    EXPECT_EQ(test::file_bytes(f.folder / "MYAPT.ZEB"), test::example_project_bytes());
+    EXPECT_EQ(spellings_of(f.folder.path(), "MYAPT.ZEB"), std::vector<std::string>{"MYAPT.ZEB"});
+}
+#else
 TEST(FileCommands, AsksBeforeReplacingACaseVariant)
 {
     for (const box_answer answer : {box_answer::no, box_answer::yes}) {
         window_fixture f;
-        f.start();
-        f.stand_in_assembler(test::log_writer("Compilation status: OK"));
-        f.s.settings.scenery_folder = f.folder.path().string();
-        f.folder.write("MYAPT.ZEB", "old");
-        test::put_example_airport(f.s.table, 1);
+        start_beside_an_old_file(f, "MYAPT.ZEB");
         f.tk.expect_save(chosen(f.folder / "MyApt.zeb"));  // the dialog saw no file of that exact name
         f.tk.expect_box("MYAPT.ZEB already exists.\r\nDo you want to replace it?", answer);
         if (answer == box_answer::no)
@@ -207,6 +243,7 @@ TEST(FileCommands, AsksBeforeReplacingACaseVariant)
         EXPECT_FALSE(fs::exists(f.folder / "MyApt.zeb"));
     }
 }
+#endif
 
 // Where the folder tells case apart, the file already there of the same
 // name in another case is the one written (and asked about when the
@@ -216,7 +253,8 @@ TEST(FileCommands, TheCaseVariantOfASaveFollowsTheFoldersCaseRule)
 {
     test::temp_folder folder;
     folder.write("myapt.zeb", "old");
-    const QString in = QString::fromStdString(folder.path().string()) + "/";
+    // The folder with the system's separator after it.
+    const QString in = QString::fromStdString((folder.path() / "").string());
     struct target_case {
         const char* chosen;
         bool differ_by_case;

@@ -9,12 +9,17 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QTreeWidget>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +46,41 @@ TEST(ShownPaths, TheSetupDialogShowsItsFoldersInTheSystemsForm)
         d.reject();
     });
     f.trigger("Program &Setup");
+}
+
+// What the folder fields show is not what is stored: the settings file and
+// the data folder get the folders as the file system names them.
+TEST(ShownPaths, TheSetupDialogStoresTheFoldersItShowsAsTheFileSystemNamesThem)
+{
+    window_fixture f;
+    fs::create_directories(f.folder / "FS" / "Scenery");
+    fs::create_directories(f.folder / "data");
+    f.folder.write("zeb.ini", "0" + (f.folder / "FS").string() + "\r\n1 \r\n2Me\r\n");
+    f.start();
+    f.tk.shown_separator = '\\';
+    QStringList remembered;
+    QObject::connect(f.window.get(), &main_window::import_folder_chosen,
+                     [&remembered](const QString& folder) { remembered << folder; });
+    f.tk.expect_modal([&](QDialog& d) {
+        for (const auto& [browse, folder] : {std::pair{"Brow(2)", f.folder / "FS" / "Scenery"}, {"Brow(3)", f.folder / "data"}}) {
+            test::click_in(d, browse);
+            auto* typed = in<QLineEdit>(d, "path_entry");
+            typed->setText(QString::fromStdString(folder.string()));
+            QTest::keyClick(typed, Qt::Key_Return);
+            EXPECT_EQ(in<QLabel>(d, "Label6")->text(), windows_form(folder));
+            f.tk.expect_box(browse == std::string("Brow(2)") ? "Caution - this folder doesn't have any BGL scenery files"
+                                                             : "Caution - this folder doesn't have the open airport data's CSV files");
+            test::click_in(d, "ok(0)");
+        }
+        EXPECT_EQ(in<QLabel>(d, "Label1")->text(), windows_form(f.folder / "FS"));
+        EXPECT_EQ(in<QLabel>(d, "label2")->text(), windows_form(f.folder / "FS" / "Scenery"));
+        EXPECT_EQ(in<QLabel>(d, "data_folder")->text(), windows_form(f.folder / "data"));
+        test::click_in(d, "Command3D1");
+    });
+    f.trigger("Program &Setup");
+    EXPECT_EQ(test::file_bytes(f.folder / "zeb.ini"),
+              "0" + (f.folder / "FS").string() + "\r\n1" + (f.folder / "FS" / "Scenery").string() + "\r\n2Me\r\n");
+    EXPECT_EQ(remembered, QStringList{QString::fromStdString((f.folder / "data").string())});
 }
 
 TEST(ShownPaths, TheAboutBoxShowsTheDataFolderInTheSystemsForm)
