@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -184,6 +185,46 @@ TEST(Cli, ProjectRefusesAPositionOrUnitTheEditorsCouldNotStoreAndNamesItsLine)
     }
 }
 
+// A build of `project` started, with its error output in a file of its own.
+struct started_build {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    std::filesystem::path error_file;
+    int pid = -1;
+
+    started_build(const std::filesystem::path& folder, const std::string& project, const std::filesystem::path& scenery)
+        : program(folder / "zebrune-cli"),
+          arguments{"build", (folder / project).string(), "--scenery", scenery.string()},
+          error_file(folder / (project + ".err"))
+    {
+        start();
+    }
+
+    void start()
+    {
+        std::FILE* error = std::fopen(error_file.string().c_str(), "wb");
+        pid = test::start_program(program, arguments, error ? fileno(error) : -1);
+        if (error)
+            std::fclose(error);
+    }
+
+    // The build's exit status. Wine now and then ends a program that it
+    // starts beside another with status 1 before the program's first step
+    // (its own programs too), where a build that ran and failed always says
+    // why on its error output: such a start is made again, twice at most.
+    int status()
+    {
+        int status = test::exit_status(pid);
+#ifdef _WIN32
+        for (int again = 0; again < 2 && status == 1 && test::file_bytes(error_file).empty(); ++again) {
+            start();
+            status = test::exit_status(pid);
+        }
+#endif
+        return status;
+    }
+};
+
 TEST(Cli, BuildsAtOnceEachHoldTheirOwnProject)
 {
     program_folder p;
@@ -196,10 +237,10 @@ TEST(Cli, BuildsAtOnceEachHoldTheirOwnProject)
         write_project_file(table, p.folder / (std::string(icao) + ".ZEB"));
     }
     for (int round = 0; round < 15; ++round) {
-        const int a = test::start_program(p.folder / "zebrune-cli", {"build", (p.folder / "AAAA.ZEB").string(), "--scenery", scenery.string()});
-        const int b = test::start_program(p.folder / "zebrune-cli", {"build", (p.folder / "BBBB.ZEB").string(), "--scenery", scenery.string()});
-        ASSERT_EQ(test::exit_status(a), 0) << round;
-        ASSERT_EQ(test::exit_status(b), 0) << round;
+        started_build a(p.folder.path(), "AAAA.ZEB", scenery);
+        started_build b(p.folder.path(), "BBBB.ZEB", scenery);
+        ASSERT_EQ(a.status(), 0) << round << ": " << test::file_bytes(a.error_file);
+        ASSERT_EQ(b.status(), 0) << round << ": " << test::file_bytes(b.error_file);
         const std::string bgl_a = test::file_bytes(scenery / "AAAA.bgl");
         const std::string bgl_b = test::file_bytes(scenery / "BBBB.bgl");
         ASSERT_NE(bgl_a.find("AAAA"), std::string::npos) << round;
