@@ -39,7 +39,6 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 not_applicable=(
   "FileLock.ALockDiesWithItsProcess|the holder is a forked child"
   "FileIo.AScratchFileThatReplacesAnotherStaysInTheCache|the Linux name exchange (renameat2) and ext4's dirty-page count"
-  "save_programs/program_start.*|the ELF libraries a Linux program needs (readelf); the Windows programs link everything in"
   "FileLock.OnlyRegularFilesAreLockedOrRemoved|a symbolic link and a FIFO"
   "FileLock.AFileOfAnotherUserIsNotRemoved|chown to another uid"
   "FileLock.ANewFileIsLockedOnlyWhenNoSweepTookIt|Wine keeps a removed file's name while it is open and tells no pending removal"
