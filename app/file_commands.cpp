@@ -44,18 +44,6 @@ namespace {
 const QString zeb_filter = QStringLiteral("ZEB files(*.ZEB)");
 const QStringList zeb_patterns = {QStringLiteral("*.ZEB"), QStringLiteral("*.zeb"), QStringLiteral("*.Zeb")};
 
-// The setup that the open and the save dialog share.
-file_dialog_setup project_dialog(const QString& title, const QString& folder)
-{
-    file_dialog_setup setup;
-    setup.title = title;
-    setup.filter_description = zeb_filter;
-    setup.patterns = zeb_patterns;
-    setup.default_suffix = "ZEB";
-    setup.folder = folder;
-    return setup;
-}
-
 // Upper case for names: ASCII letters only, so that a name keeps every
 // other character as the file system has it.
 QString ascii_upper(const QString& text)
@@ -113,7 +101,18 @@ QString main_window::dialog_folder() const
         return QDir::toNativeSeparators(QFileInfo(current_path_).absolutePath());
     if (!last_dialog_folder_.isEmpty())
         return last_dialog_folder_;
-    return QString::fromStdString(session_.folders.projects.string());
+    return QString::fromStdString(utf8_of_path(session_.folders.projects));
+}
+
+file_dialog_setup main_window::project_dialog(const QString& title) const
+{
+    file_dialog_setup setup;
+    setup.title = title;
+    setup.filter_description = zeb_filter;
+    setup.patterns = zeb_patterns;
+    setup.default_suffix = "ZEB";
+    setup.folder = dialog_folder();
+    return setup;
 }
 
 void main_window::remember_dialog_choice(const QString& path)
@@ -125,7 +124,7 @@ void main_window::load_file()
 {
     if (!may_drop_work("Load a new airport"))
         return;
-    const file_dialog_setup setup = project_dialog("Load airport file", dialog_folder());
+    const file_dialog_setup setup = project_dialog("Load airport file");
     for (;;) {
         const std::optional<chosen_file> chosen = tk_.open_file(this, setup);
         if (!chosen)
@@ -161,7 +160,7 @@ void main_window::open_project_argument(const QString& path)
 void main_window::save_file_command()
 {
     // The project's own folder and name: a new project offers none.
-    file_dialog_setup setup = project_dialog("Save airport file", dialog_folder());
+    file_dialog_setup setup = project_dialog("Save airport file");
     setup.proposed_name = current_title_.isEmpty() ? QString("*.ZEB") : current_title_;
     setup.overwrite_prompt = true;
     for (;;) {
@@ -603,7 +602,7 @@ void main_window::save_file(const std::string& filename, const fs::path& fileand
     // Once the project file is written, Save writes there from now on and
     // the accepted findings stand beside it, whatever the build does.
     const QString title = QString::fromStdString(filename);
-    const QString target = QString::fromStdString(fileandpath.string());
+    const QString target = QString::fromStdString(utf8_of_path(fileandpath));
     const build_outcome outcome = zeb::save_file(session_, filename, fileandpath, patience, [&] {
         set_current_project(title, target);
         remember_recent(current_path_);

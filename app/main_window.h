@@ -211,6 +211,8 @@ private:
     // Where a file dialog starts: the project's folder, else the last one
     // a dialog chose, else the projects folder.
     QString dialog_folder() const;
+    // A dialog for project files, starting where dialog_folder says.
+    file_dialog_setup project_dialog(const QString& title) const;
     void remember_dialog_choice(const QString& path);
     // The title names the project and marks unsaved work; the Edit menu
     // names the steps.

@@ -31,12 +31,7 @@ bool main_window::split_import(const airport_data& open_data, const std::vector<
     if (tk_.message_box(owner, {question, "Import all shown", box_buttons::yes_no, message_icon::question, true})
         != box_answer::yes)
         return false;
-    file_dialog_setup setup;
-    setup.title = "Name of the new projects";
-    setup.filter_description = "ZEB files(*.ZEB)";
-    setup.patterns = {"*.ZEB", "*.zeb", "*.Zeb"};
-    setup.default_suffix = "ZEB";
-    setup.folder = dialog_folder();
+    file_dialog_setup setup = project_dialog("Name of the new projects");
     setup.proposed_name = "IMPORT.ZEB";
     const std::optional<chosen_file> chosen = tk_.save_file(owner, setup);
     if (!chosen)
